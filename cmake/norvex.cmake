@@ -12,3 +12,31 @@ function(norvex_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# norvex_fuzz(<name> SOURCES <files...> LIBS <libs...> [CORPUS <dir>])
+# A libFuzzer target, built only with -DNORVEX_FUZZ=ON (clang). Registered
+# with CTest under the label "fuzz": a short run over the seed corpus, if any.
+# The aggregate target norvex_fuzzers builds every fuzz target.
+if(NORVEX_FUZZ AND NOT TARGET norvex_fuzzers)
+  add_custom_target(norvex_fuzzers)
+endif()
+function(norvex_fuzz name)
+  if(NOT NORVEX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(norvex_fuzzers ${name})
+  set(args -max_total_time=10 -rss_limit_mb=2048 -max_len=4096)
+  if(ARG_CORPUS)
+    # Copy the seeds so the run never writes into the source tree.
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    add_test(NAME ${name}
+      COMMAND sh -c "rm -rf '${corpus}' && cp -r '${ARG_CORPUS}' '${corpus}' && '$<TARGET_FILE:${name}>' ${args} '${corpus}'")
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${args})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
