@@ -3,6 +3,7 @@
 #include "base/spinlock_wait.h"
 
 #include <errno.h>
+#include <limits.h>
 #include <sched.h>
 
 namespace base {
@@ -11,7 +12,9 @@ namespace subtle {
 int32_t SpinLockWait(std::atomic<int32_t>* word, int transition_count,
                      const SpinLockWaitTransition* transitions,
                      scheduling::SchedulingMode mode) {
-  for (int loop = 0;; ++loop) {
+  // The counter stops at INT_MAX rather than overflow: a wait has no limit,
+  // and every pause after the first yields alike.
+  for (int loop = 0;; loop += loop < INT_MAX ? 1 : 0) {
     const int32_t value = word->load(std::memory_order_acquire);
     int i = 0;
     while (i < transition_count && transitions[i].from != value) ++i;

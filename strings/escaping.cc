@@ -394,12 +394,12 @@ int QuotedPrintableUnescapeInternal(const char* src, int slen, char* dest,
     if (c == '=') {
       if (si + 1 < slen && src[si + 1] == '\n') {
         si += 2;  // soft line break
-      } else if (si + 2 < slen && IsHexDigit(src[si + 1]) &&
+      } else if (slen - si > 2 && IsHexDigit(src[si + 1]) &&
                  IsHexDigit(src[si + 2])) {
         dest[di++] = static_cast<char>((HexValue(src[si + 1]) << 4) |
                                        HexValue(src[si + 2]));
         si += 3;
-      } else if (si + 2 < slen && src[si + 1] == '\r' && src[si + 2] == '\n') {
+      } else if (slen - si > 2 && src[si + 1] == '\r' && src[si + 2] == '\n') {
         si += 3;  // soft line break
       } else {
         si += 1;  // a stray '=' is dropped
@@ -929,7 +929,7 @@ int EscapeStrForCSV(const char* src, char* dest, int dest_len) {
   int di = 0;
   for (const char* p = src; *p != '\0'; ++p) {
     const int need = *p == '"' ? 2 : 1;
-    if (di + need >= dest_len) return -1;  // no room for it and the NUL
+    if (need >= dest_len - di) return -1;  // no room for it and the NUL
     if (*p == '"') dest[di++] = '"';
     dest[di++] = *p;
   }
@@ -1046,7 +1046,8 @@ void UnescapeFileName(StringPiece src, std::string* dst) {
 // Hexadecimal and binary digits
 
 void b2a_hex(const unsigned char* from, char* to, int num) {
-  for (int i = 0; i < num; ++i) {
+  // size_t offsets: 2 * i would pass INT_MAX for num above 2^30.
+  for (size_t i = 0; i < static_cast<size_t>(std::max(num, 0)); ++i) {
     to[2 * i] = kHexPairs.text[2 * from[i]];
     to[2 * i + 1] = kHexPairs.text[2 * from[i] + 1];
   }
@@ -1070,7 +1071,8 @@ void b2a_hex(const unsigned char* from, std::string* to, int num) {
 }
 
 void a2b_hex(const char* from, unsigned char* to, int num) {
-  for (int i = 0; i < num; ++i) {
+  // size_t offsets: 2 * i would pass INT_MAX for num above 2^30.
+  for (size_t i = 0; i < static_cast<size_t>(std::max(num, 0)); ++i) {
     to[i] = static_cast<unsigned char>((HexValue(from[2 * i]) << 4) |
                                        HexValue(from[2 * i + 1]));
   }
@@ -1249,7 +1251,8 @@ bool Base32HexEscape(const std::string& src, std::string* dest) {
 int Base32Unescape(const char* src, int slen, char* dest, int szdest) {
   if (slen < 0) return -1;
   int di = 0;
-  for (int g = 0; g < slen; g += 8) {
+  // 64-bit group offsets: g + 8 must not wrap for slen near INT_MAX.
+  for (int64_t g = 0; g < slen; g += 8) {
     char digits[8];
     int first_pad = 8;
     for (int j = 0; j < 8; ++j) {
@@ -1257,6 +1260,8 @@ int Base32Unescape(const char* src, int slen, char* dest, int szdest) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       if (!ValidBase32Byte(c)) return -1;
       if (c == '=' && first_pad == 8) first_pad = j;
+      // A digit after the padding would be dropped unread.
+      if (c != '=' && first_pad != 8) return -1;
       digits[j] = c;
     }
     // A group can end after 0, 2, 4, 5 or 7 digits (0, 1, 2, 3 or 4

@@ -230,9 +230,10 @@ bool Base32HexEscape(const std::string& src, std::string* dest);
 
 // Decodes the first alphabet, either case, in groups of eight digits (a
 // short last group counts as filled with '='). The first '=' of a group must
-// stand at position 0, 2, 4, 5 or 7 (or be absent); any other position, or a
-// byte outside the alphabet and '=', fails. Returns the bytes written to
-// dest, or -1 for bad input or when dest (szdest bytes) is too small.
+// stand at position 0, 2, 4, 5 or 7 (or be absent) and only '=' may follow it
+// in the group; any other position, a digit after it, or a byte outside the
+// alphabet and '=', fails. Returns the bytes written to dest, or -1 for bad
+// input or when dest (szdest bytes) is too small.
 int Base32Unescape(const char* src, int slen, char* dest, int szdest);
 // Replaces *dest with the decoding; on failure *dest is cleared and the
 // result is false.

@@ -859,6 +859,39 @@ TEST(Base32Test, FormerFaultPaddingAtImpossiblePositionsFails) {
   }
 }
 
+TEST(Base32Test, FormerFaultDigitsAfterPaddingFail) {
+  // A digit after the first '=' of its group used to be dropped unread, the
+  // group decoding to fewer bytes (or none) and reported as success.
+  const char* bad[] = {
+      "MY=A====",         "MZXQ=A==", "MZXW6=TB",
+      "=YJ=QW",           "MZ==X",    "========MZXW6=TB",
+      "MY======MZXW6YTBMY=Q",
+  };
+  for (const char* text : bad) {
+    std::string out = "old";
+    EXPECT_FALSE(strings::Base32Unescape(text, strlen(text), &out)) << text;
+    EXPECT_EQ("", out);
+    char dest[16];
+    EXPECT_EQ(-1, strings::Base32Unescape(text, strlen(text), dest, 16))
+        << text;
+  }
+  // Padding that only completes its group still decodes, also in the middle.
+  struct Case {
+    const char* text;
+    const char* bytes;
+  } good[] = {{"MY======", "f"},
+              {"MY", "f"},
+              {"MY======MZXW6===", "ffoo"},
+              {"========", ""},
+              {"mzxw6ytb========", "fooba"}};
+  for (const Case& c : good) {
+    std::string out;
+    EXPECT_TRUE(strings::Base32Unescape(c.text, strlen(c.text), &out))
+        << c.text;
+    EXPECT_EQ(c.bytes, out) << c.text;
+  }
+}
+
 TEST(Base32Test, BadInputFails) {
   std::string out;
   EXPECT_FALSE(strings::Base32Unescape("MY1=====", 8, &out));  // '1'

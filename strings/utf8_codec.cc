@@ -275,9 +275,14 @@ const char* utfutf(const char* s1, const char* s2) {
   const int first_length = chartorune(&first, s2);
   if (first <= Runeself) return strstr(s1, s2);
   const size_t n2 = strlen(s2);
-  for (const char* p = s1; (p = utfrune(p, first)) != nullptr;
-       p += first_length) {
+  for (const char* p = s1; (p = utfrune(p, first)) != nullptr;) {
     if (strncmp(p, s2, n2) == 0) return p;
+    // Move on by the length of s2's first character. A bad byte of s1 also
+    // matches U+FFFD and is shorter than a genuine EF BF BD, so the step must
+    // stop at s1's NUL; no match can start within the bytes before it.
+    for (int i = 0; i < first_length; ++i) {
+      if (*p++ == '\0') return nullptr;
+    }
   }
   return nullptr;
 }

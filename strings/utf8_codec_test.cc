@@ -369,6 +369,31 @@ TEST(Utf8StringTest, Utfutf) {
   EXPECT_EQ(s, utfutf(s, ""));
   EXPECT_EQ(nullptr, utfutf(s, "\xE2\x82\xAC" "x"));
   EXPECT_EQ(nullptr, utfutf("", "\xE2\x82\xAC"));
+
+  // A bad byte of s1 matches the U+FFFD that starts s2. s1 is a heap copy of
+  // exactly its bytes and NUL, so the sanitizer build faults on a read past it.
+  struct Case {
+    std::string s1;
+    std::string s2;
+    int position;  // -1: not found
+  } cases[] = {
+      // Former fault: the step after a mismatch was the 3 bytes of s2's
+      // EF BF BD from a 1-byte bad character, over s1's NUL.
+      {"a\x80", "\xEF\xBF\xBD" "x", -1},
+      {"a\x80" "b", "\xEF\xBF\xBD" "x", -1},
+      {"\x80" "bc\xEF\xBF\xBD" "x", "\xEF\xBF\xBD" "x", 3},
+      // s2 starting with a bad byte steps one byte and so finds it inside a
+      // genuine U+FFFD.
+      {"\xEF\xBF\xBD", "\xBF\xBD", 1},
+      {"a\x80", "\x80", 1},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<char[]> s1(new char[c.s1.size() + 1]);
+    memcpy(s1.get(), c.s1.c_str(), c.s1.size() + 1);
+    const char* found = utfutf(s1.get(), c.s2.c_str());
+    EXPECT_EQ(c.position < 0 ? nullptr : s1.get() + c.position, found)
+        << c.s1 << " / " << c.s2;
+  }
 }
 
 TEST(Utf8StringTest, Utfecpy) {

@@ -413,6 +413,21 @@ TEST(CrcTest, BadArgumentsLogTheirChecks) {
   delete zero;
 }
 
+// An instance marked as cached, without touching the real cache.
+class MarkedCrc64 : public CRC64 {
+ public:
+  MarkedCrc64() { is_default_ = true; }
+};
+
+TEST(CrcTest, DeletingACachedInstanceLogsItsCheck) {
+  LogCapture capture;
+  delete new MarkedCrc64;
+  ASSERT_EQ(1u, capture.entries().size()) << capture.AllText();
+  EXPECT_TRUE(capture.Contains(":FATAL:./util/hash/crc.cc("));
+  EXPECT_TRUE(capture.Contains(")] Check failed: !this->is_default_. \r\n"))
+      << capture.AllText();
+}
+
 TEST(CrcTest, AcceleratedCrc32IsNotAvailable) {
   LogCapture capture;
   CRC32Accelerated accelerated;

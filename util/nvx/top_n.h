@@ -66,7 +66,9 @@ class TopN {
       return;
     }
     e.push_back(v);
-    if (state_ == kWorstKnown && !cmp_(v, e.front())) {
+    // v may refer into the vector (a value from peek_bottom) and dangle once
+    // push_back has moved the storage: compare its copy at the back.
+    if (state_ == kWorstKnown && !cmp_(e.back(), e.front())) {
       using std::swap;
       swap(e.front(), e.back());  // the front stays a worst element
     }

@@ -131,6 +131,25 @@ TEST(TopNTest, MatchesSortAgainstRandomStreams) {
   }
 }
 
+// Former faults.
+TEST(TopNTest, PushingTheWorstKeptValueBackIsSafe) {
+  // v refers into the element vector, whose storage the append moves; the
+  // sanitizer build faults on a read through the old reference.
+  TopN<float, std::greater<float>> top(4);
+  top.push(2.0f);
+  top.push(1.0f);
+  EXPECT_EQ(1.0f, top.peek_bottom());  // worst known; two slots, both used
+  top.push(top.peek_bottom());         // equal to the front: takes its place
+  EXPECT_EQ(1.0f, top.peek_bottom());
+  top.push(3.0f);
+  top.push(top.peek_bottom());  // fifth value: becomes a heap
+  EXPECT_EQ(4u, top.size());
+  EXPECT_EQ(1.0f, top.peek_bottom());
+  std::unique_ptr<std::vector<float>> out(top.ExtractUnsorted());
+  std::sort(out->begin(), out->end());
+  EXPECT_EQ((std::vector<float>{1.0f, 1.0f, 2.0f, 3.0f}), *out);
+}
+
 TEST(TopNTest, PeekBottomOfEmptyLogsTheCheckAndStaysInBounds) {
   testing_support::LogCapture capture;
   TopN<std::string, std::greater<std::string>> top(3);
