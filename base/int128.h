@@ -92,12 +92,13 @@ class uint128 {
   friend uint64_t Uint128Low64(const uint128& v);
   friend uint64_t Uint128High64(const uint128& v);
 
- private:
-  // Quotient and remainder of dividend / divisor by shift and subtract.
-  // A zero divisor logs at FATAL and gives quotient 0, remainder dividend.
+  // Quotient and remainder of dividend / divisor by shift and subtract, the
+  // work of operator/= and operator%=. A zero divisor logs at FATAL and gives
+  // quotient 0, remainder dividend.
   static void DivModImpl(uint128 dividend, uint128 divisor, uint128* quotient,
                          uint128* remainder);
 
+ private:
   uint64_t lo_;
   uint64_t hi_;
 };

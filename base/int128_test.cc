@@ -132,6 +132,11 @@ TEST(Uint128Test, DivisionAndRemainder) {
     r %= c.divisor;
     EXPECT_EQ(c.quotient, q);
     EXPECT_EQ(c.remainder, r);
+    // Both at once, as the operators get them.
+    uint128 both_q, both_r;
+    uint128::DivModImpl(c.dividend, c.divisor, &both_q, &both_r);
+    EXPECT_EQ(c.quotient, both_q);
+    EXPECT_EQ(c.remainder, both_r);
   }
 }
 

@@ -30,11 +30,15 @@ inline size_type LastStart(int32_t length, size_type pos) {
 
 }  // namespace
 
-StringPiece::StringPiece(StringPiece x, int32_t pos)
-    : ptr_(x.ptr_ + pos), length_(x.length_ - pos) {}
+StringPiece::StringPiece(StringPiece x, int32_t pos) : StringPiece(x) {
+  remove_prefix(pos);
+}
 
 StringPiece::StringPiece(StringPiece x, int32_t pos, int32_t len)
-    : ptr_(x.ptr_ + pos), length_(std::min(len, x.length_ - pos)) {}
+    : StringPiece(x) {
+  remove_prefix(pos);
+  length_ = std::max(0, std::min(len, length_));
+}
 
 bool StringPiece::Consume(StringPiece prefix) {
   if (!starts_with(prefix)) return false;
@@ -70,6 +74,7 @@ void StringPiece::AppendToString(std::string* target) const {
 }
 
 size_type StringPiece::copy(char* buf, size_type n, size_type pos) const {
+  if (pos > static_cast<size_type>(length_)) return 0;
   size_type ret = std::min(static_cast<size_type>(length_) - pos, n);
   if (ret != 0) memcpy(buf, ptr_ + pos, ret);
   return ret;

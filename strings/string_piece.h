@@ -30,17 +30,21 @@ class StringPiece {
  public:
   typedef uint32_t size_type;
   typedef const char* const_iterator;
-  static const size_type npos = 0xFFFFFFFFu;
+  static constexpr size_type npos = 0xFFFFFFFFu;
 
   StringPiece() : ptr_(nullptr), length_(0) {}
   StringPiece(const char* str)  // NOLINT: implicit by design
       : ptr_(str), length_(str == nullptr ? 0 : ClampLength(strlen(str))) {}
   StringPiece(const std::string& str)  // NOLINT: implicit by design
       : ptr_(str.data()), length_(ClampLength(str.size())) {}
-  StringPiece(const char* offset, int32_t len) : ptr_(offset), length_(len) {}
-  // The view from pos to the end; pos is not clamped (0 <= pos <= length).
+  // A negative len gives an empty view.
+  StringPiece(const char* offset, int32_t len)
+      : ptr_(offset), length_(len < 0 ? 0 : len) {}
+  // The view from pos to the end; the caller keeps 0 <= pos <= length. A pos
+  // outside that range is taken as the nearest end, so the view never reaches
+  // outside x.
   StringPiece(StringPiece x, int32_t pos);
-  // From pos, at most len bytes; pos is not clamped.
+  // From pos, at most len bytes (none for a negative len); pos as above.
   StringPiece(StringPiece x, int32_t pos, int32_t len);
 
   const char* data() const { return ptr_; }
@@ -54,7 +58,7 @@ class StringPiece {
   }
   void set(const char* data, int32_t len) {
     ptr_ = data;
-    length_ = len;
+    length_ = len < 0 ? 0 : len;
   }
   void set(const char* str) {
     ptr_ = str;
@@ -65,11 +69,13 @@ class StringPiece {
   const_iterator begin() const { return ptr_; }
   const_iterator end() const { return ptr_ + length_; }
 
+  // n must lie in 0..length; outside it is taken as the nearest end.
   void remove_prefix(int32_t n) {
+    n = ClampCount(n);
     ptr_ += n;
     length_ -= n;
   }
-  void remove_suffix(int32_t n) { length_ -= n; }
+  void remove_suffix(int32_t n) { length_ -= ClampCount(n); }
 
   // Drops prefix from the front and returns true when the view starts with it.
   bool Consume(StringPiece prefix);
@@ -98,7 +104,8 @@ class StringPiece {
   // Appends the view's bytes to target.
   void AppendToString(std::string* target) const;
 
-  // Copies min(n, length - pos) bytes from pos into buf; pos <= length.
+  // Copies min(n, length - pos) bytes from pos into buf and returns that
+  // count; pos <= length (a pos beyond the length copies nothing).
   size_type copy(char* buf, size_type n, size_type pos = 0) const;
 
   bool contains(StringPiece s) const;
@@ -130,6 +137,10 @@ class StringPiece {
   // Lengths beyond the signed 32-bit range are cut to its maximum.
   static int32_t ClampLength(size_t n) {
     return n > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int32_t>(n);
+  }
+  // n cut to 0..length_.
+  int32_t ClampCount(int32_t n) const {
+    return n < 0 ? 0 : (n > length_ ? length_ : n);
   }
 
   const char* ptr_;  // may be null when length_ is 0

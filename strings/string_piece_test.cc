@@ -32,6 +32,9 @@ TEST(StringPieceTest, Construction) {
   EXPECT_EQ(five.data() + 2, clamped.data());
   EXPECT_EQ("ello", StringPiece(five, 1).ToString());
   EXPECT_EQ("el", StringPiece(five, 1, 2).ToString());
+
+  // npos is usable by reference (it once had no definition to link to).
+  EXPECT_EQ(0xFFFFFFFFu, StringPiece::npos);
 }
 
 TEST(StringPieceTest, Substr) {
@@ -84,6 +87,51 @@ TEST(StringPieceTest, ConsumeAndCompare) {
   EXPECT_TRUE(StringPiece("\xff") > StringPiece("a"));
   EXPECT_TRUE(StringPiece("abc").contains("bc"));
   EXPECT_FALSE(StringPiece("abc").contains("cb"));
+}
+
+// Former faults: positions past either end and negative lengths made views
+// that reached outside their bytes (copy read past the end, a negative length
+// became a huge byte count). Each now stays inside the viewed bytes.
+TEST(StringPieceTest, OutOfRangeArgumentsStayInside) {
+  const StringPiece five("hello");
+  StringPiece cut = five;
+  cut.remove_prefix(9);
+  StringPiece cut_back = five;
+  cut_back.remove_prefix(-1);
+  StringPiece short_end = five;
+  short_end.remove_suffix(9);
+  StringPiece short_back = five;
+  short_back.remove_suffix(-2);
+  StringPiece set_negative;
+  set_negative.set(five.data(), -1);
+  struct Case {
+    const char* name;
+    StringPiece got;
+    int32_t offset;  // of got.data() in five
+    const char* bytes;
+  } cases[] = {
+      {"pos past end", StringPiece(five, 7), 5, ""},
+      {"negative pos", StringPiece(five, -1), 0, "hello"},
+      {"clamping pos past end", StringPiece(five, 7, 2), 5, ""},
+      {"clamping negative pos", StringPiece(five, -2, 3), 0, "hel"},
+      {"negative len", StringPiece(five, 1, -4), 1, ""},
+      {"negative length", StringPiece(five.data(), -3), 0, ""},
+      {"set negative length", set_negative, 0, ""},
+      {"remove_prefix past end", cut, 5, ""},
+      {"remove_prefix negative", cut_back, 0, "hello"},
+      {"remove_suffix past start", short_end, 0, ""},
+      {"remove_suffix negative", short_back, 0, "hello"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(five.data() + c.offset, c.got.data()) << c.name;
+    EXPECT_EQ(c.bytes, c.got.ToString()) << c.name;
+  }
+  EXPECT_TRUE(StringPiece("ab", -2) == StringPiece("cd", -2));
+
+  char buf[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(0u, five.copy(buf, 10, 7));
+  EXPECT_EQ(0u, five.copy(buf, 10, npos));
+  EXPECT_EQ('x', buf[0]);
 }
 
 struct SearchCase {

@@ -5,10 +5,10 @@
 #include "i18n/input/engine/stubs/norvex3/base/command_line_flags.h"
 
 #include <errno.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "base/string_printf.h"
 #include "i18n/input/engine/stubs/norvex3/base/command_line_flags_reporting.h"
 #include "strings/ascii_ctype.h"
 
@@ -24,25 +24,6 @@ bool AsciiEqualIgnoringCase(const char* a, const char* b) {
     if (ascii_tolower(*a) != ascii_tolower(*b)) return false;
   }
   return *a == *b;
-}
-
-// Appends to out what snprintf(fmt, ...) gives.
-__attribute__((format(printf, 2, 3))) void AppendF(std::string* out, const char* fmt, ...) {
-  char buffer[128];
-  va_list ap;
-  va_start(ap, fmt);
-  const int n = vsnprintf(buffer, sizeof(buffer), fmt, ap);
-  va_end(ap);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof(buffer)) {
-    out->append(buffer, n);
-    return;
-  }
-  std::vector<char> big(static_cast<size_t>(n) + 1);
-  va_start(ap, fmt);
-  vsnprintf(big.data(), big.size(), fmt, ap);
-  va_end(ap);
-  out->append(big.data(), n);
 }
 
 }  // namespace
@@ -155,16 +136,16 @@ std::string FlagValue::ToString() const {
       out = bool_value() ? "true" : "false";
       break;
     case FV_INT32:
-      AppendF(&out, "%d", int32_value());
+      StringAppendF(&out, "%d", int32_value());
       break;
     case FV_INT64:
-      AppendF(&out, "%lld", static_cast<long long>(int64_value()));
+      StringAppendF(&out, "%lld", static_cast<long long>(int64_value()));
       break;
     case FV_UINT64:
-      AppendF(&out, "%llu", static_cast<unsigned long long>(uint64_value()));
+      StringAppendF(&out, "%llu", static_cast<unsigned long long>(uint64_value()));
       break;
     case FV_DOUBLE:
-      AppendF(&out, "%.17g", double_value());
+      StringAppendF(&out, "%.17g", double_value());
       break;
     case FV_STRING:
       out = string_value();
