@@ -22,6 +22,21 @@ namespace strings {
 
 namespace {
 
+// The byte that the one-letter escape of c stands for: n r t a b f v give
+// their control characters; a backslash, quotes and ? stand for themselves.
+char SimpleEscapeValue(char c) {
+  switch (c) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'v': return '\v';
+    default: return c;
+  }
+}
+
 // The source file named by the log lines of this unit.
 const char kEscapingFile[] = "./strings/escaping.cc";
 
@@ -218,48 +233,9 @@ bool CUnescapeToBuffer(StringPiece source, bool leave_nulls_escaped, char* dest,
       return false;
     }
     switch (*p) {
-      case 'n':
-        *d++ = '\n';
-        ++p;
-        break;
-      case 'r':
-        *d++ = '\r';
-        ++p;
-        break;
-      case 't':
-        *d++ = '\t';
-        ++p;
-        break;
-      case 'a':
-        *d++ = '\a';
-        ++p;
-        break;
-      case 'b':
-        *d++ = '\b';
-        ++p;
-        break;
-      case 'f':
-        *d++ = '\f';
-        ++p;
-        break;
-      case 'v':
-        *d++ = '\v';
-        ++p;
-        break;
-      case '\\':
-        *d++ = '\\';
-        ++p;
-        break;
-      case '\'':
-        *d++ = '\'';
-        ++p;
-        break;
-      case '\"':
-        *d++ = '\"';
-        ++p;
-        break;
-      case '?':
-        *d++ = '?';
+      case 'n': case 'r': case 't': case 'a': case 'b': case 'f': case 'v':
+      case '\\': case '\'': case '"': case '?':
+        *d++ = SimpleEscapeValue(*p);
         ++p;
         break;
       case '0':
@@ -695,48 +671,9 @@ int UnescapeCEscapeSequences(const char* source, char* dest,
                       errors);
         *d = '\0';
         return static_cast<int>(d - dest);
-      case 'n':
-        *d++ = '\n';
-        ++p;
-        break;
-      case 'r':
-        *d++ = '\r';
-        ++p;
-        break;
-      case 't':
-        *d++ = '\t';
-        ++p;
-        break;
-      case 'a':
-        *d++ = '\a';
-        ++p;
-        break;
-      case 'b':
-        *d++ = '\b';
-        ++p;
-        break;
-      case 'f':
-        *d++ = '\f';
-        ++p;
-        break;
-      case 'v':
-        *d++ = '\v';
-        ++p;
-        break;
-      case '\\':
-        *d++ = '\\';
-        ++p;
-        break;
-      case '\'':
-        *d++ = '\'';
-        ++p;
-        break;
-      case '\"':
-        *d++ = '\"';
-        ++p;
-        break;
-      case '?':
-        *d++ = '?';
+      case 'n': case 'r': case 't': case 'a': case 'b': case 'f': case 'v':
+      case '\\': case '\'': case '"': case '?':
+        *d++ = SimpleEscapeValue(*p);
         ++p;
         break;
       case '0':
