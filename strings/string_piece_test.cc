@@ -1,14 +1,13 @@
 #include "strings/string_piece.h"
 
 #include <stdlib.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/stubs/norvex3/base/logging.h"
+#include "testing/guarded_pages.h"
 #include "testing/log_capture.h"
 
 namespace {
@@ -271,24 +270,17 @@ TEST(ByteRangeTest, MemeqAgreesWithMemcmp) {
 // Reads of the view's searches stay inside the view: place the bytes right
 // before an unmapped page.
 TEST(ByteRangeTest, SearchesStayInBounds) {
-  const long page = sysconf(_SC_PAGESIZE);
-  char* base = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
-                                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(MAP_FAILED, base);
-  ASSERT_EQ(0, mprotect(base + page, page, PROT_NONE));
-  char* end = base + page;
-  memcpy(end - 5, "xaxab", 5);
-  StringPiece v(end - 5, 5);
+  testing_support::GuardedPages pages;
+  StringPiece v(pages.EndingAtGuard("xaxab"), 5);
   EXPECT_EQ(3, v.find("ab"));
   EXPECT_EQ(-1, v.find("abc"));
   EXPECT_EQ(3, v.rfind("ab"));
   EXPECT_EQ(4, v.find_first_of("bq"));
   EXPECT_EQ(-1, v.find_first_not_of("xab"));
-  EXPECT_EQ(end - 2, memmatch(v.data(), 5, "ab", 2));
+  EXPECT_EQ(v.data() + 3, memmatch(v.data(), 5, "ab", 2));
   EXPECT_EQ(nullptr, int_memmatch<false>(v.data(), 5, "abz", 3));
   EXPECT_EQ(5u, memcspn(v.data(), 5, "q"));
   EXPECT_TRUE(strings::memeq(v.data(), "xaxab", 5));
-  munmap(base, 2 * page);
 }
 
 }  // namespace

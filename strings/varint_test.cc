@@ -2,14 +2,13 @@
 
 #include <stdint.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "testing/guarded_pages.h"
 
 namespace {
 
@@ -44,40 +43,7 @@ std::string Reference(uint64_t v) {
   return s;
 }
 
-// Three pages whose first and last are inaccessible: bytes placed right
-// before the last page (or right after the first) fault on any read past
-// their end (or before their start).
-class GuardedPages {
- public:
-  GuardedPages() : page_(sysconf(_SC_PAGESIZE)) {
-    void* m = mmap(nullptr, 3 * page_, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    EXPECT_NE(MAP_FAILED, m);
-    base_ = static_cast<char*>(m);
-    EXPECT_EQ(0, mprotect(base_, page_, PROT_NONE));
-    EXPECT_EQ(0, mprotect(base_ + 2 * page_, page_, PROT_NONE));
-  }
-  ~GuardedPages() { munmap(base_, 3 * page_); }
-  GuardedPages(const GuardedPages&) = delete;
-  GuardedPages& operator=(const GuardedPages&) = delete;
-
-  // Copies s so that its last byte is the last readable one; returns its start.
-  const char* EndingAtGuard(const std::string& s) {
-    char* p = base_ + 2 * page_ - s.size();
-    memcpy(p, s.data(), s.size());
-    return p;
-  }
-  // Copies s so that its first byte is the first readable one.
-  const char* StartingAtGuard(const std::string& s) {
-    char* p = base_ + page_;
-    memcpy(p, s.data(), s.size());
-    return p;
-  }
-
- private:
-  const size_t page_;
-  char* base_;
-};
+using testing_support::GuardedPages;
 
 // Values at every boundary of the byte counts, and around them.
 std::vector<uint64_t> BoundaryValues() {
