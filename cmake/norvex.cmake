@@ -33,8 +33,9 @@ function(norvex_fuzz name)
   if(ARG_CORPUS)
     # Copy the seeds so the run never writes into the source tree.
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    list(JOIN args " " args_text)
     add_test(NAME ${name}
-      COMMAND sh -c "rm -rf '${corpus}' && cp -r '${ARG_CORPUS}' '${corpus}' && '$<TARGET_FILE:${name}>' ${args} '${corpus}'")
+      COMMAND sh -c "rm -rf '${corpus}' && cp -r '${ARG_CORPUS}' '${corpus}' && '$<TARGET_FILE:${name}>' ${args_text} '${corpus}'")
   else()
     add_test(NAME ${name} COMMAND ${name} ${args})
   endif()
