@@ -19,38 +19,14 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "testing/text_bytes.h"
 
 namespace {
 
 const int kCodeSpace = 0x110000;
 
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += static_cast<char>(b);
-  return s;
-}
+using testing_support::Bytes;
 
-// The canonical (shortest) encoding of any value up to 0x1FFFFF, written
-// from the bit layout alone.
-std::string Encode21(int r) {
-  std::string s;
-  if (r < 0x80) {
-    s += static_cast<char>(r);
-  } else if (r < 0x800) {
-    s += static_cast<char>(0xC0 | (r >> 6));
-    s += static_cast<char>(0x80 | (r & 0x3F));
-  } else if (r < 0x10000) {
-    s += static_cast<char>(0xE0 | (r >> 12));
-    s += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (r & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (r >> 18));
-    s += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (r & 0x3F));
-  }
-  return s;
-}
 
 // Reference decoder: a sequence is a character exactly when it is the
 // canonical encoding of the value its bits spell.
@@ -80,7 +56,7 @@ void RefDecode(const unsigned char* s, int* rune, int* length) {
     if ((s[i] & 0xC0) != 0x80) return;
     value = (value << 6) | (s[i] & 0x3F);
   }
-  if (Encode21(value) != std::string(reinterpret_cast<const char*>(s), n)) {
+  if (testing_support::EncodeUtf8(value) != std::string(reinterpret_cast<const char*>(s), n)) {
     return;
   }
   *rune = value;
@@ -168,7 +144,7 @@ TEST(Utf8CodecTest, CharntoruneLengthRunsOut) {
 // value of the code space survives runetochar and back.
 TEST(Utf8CodecTest, RoundTripEveryValue) {
   for (int r = 0; r <= 0x1FFFFF; ++r) {
-    const std::string bytes = Encode21(r);
+    const std::string bytes = testing_support::EncodeUtf8(r);
     const int n = static_cast<int>(bytes.size());
     int rune = -1;
     ASSERT_EQ(n, chartorune(&rune, bytes.c_str())) << r;

@@ -9,27 +9,15 @@
 
 #include "gtest/gtest.h"
 #include "testing/guarded_pages.h"
+#include "testing/text_bytes.h"
 
 namespace {
 
 const uint64_t kMax64Value = ~uint64_t{0};
 
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s.push_back(static_cast<char>(b));
-  return s;
-}
+using testing_support::Bytes;
+using testing_support::HexBytes;
 
-std::string Hex(const std::string& s) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[c >> 4];
-    out += kDigits[c & 0xF];
-  }
-  return out;
-}
 
 // The obvious encoder, as a reference.
 std::string Reference(uint64_t v) {
@@ -79,21 +67,21 @@ TEST(VarintTest, KnownEncodings) {
   for (const Case& c : cases) {
     char buffer[Varint::kMax64];
     char* end = Varint::Encode64(buffer, c.value);
-    EXPECT_EQ(Hex(c.bytes), Hex(std::string(buffer, end))) << c.value;
+    EXPECT_EQ(HexBytes(c.bytes), HexBytes(std::string(buffer, end))) << c.value;
     EXPECT_EQ(static_cast<int>(c.bytes.size()), Varint::Length64(c.value));
     std::string appended = "x";
     Varint::Append64(&appended, c.value);
-    EXPECT_EQ(Hex("x" + c.bytes), Hex(appended)) << c.value;
+    EXPECT_EQ(HexBytes("x" + c.bytes), HexBytes(appended)) << c.value;
     if (c.value <= 0xFFFFFFFFu) {
       const uint32_t v32 = static_cast<uint32_t>(c.value);
       end = Varint::Encode32(buffer, v32);
-      EXPECT_EQ(Hex(c.bytes), Hex(std::string(buffer, end))) << c.value;
+      EXPECT_EQ(HexBytes(c.bytes), HexBytes(std::string(buffer, end))) << c.value;
       EXPECT_EQ(static_cast<int>(c.bytes.size()), Varint::Length32(v32));
       EXPECT_EQ(static_cast<int>(c.bytes.size()),
                 Varint::Length32NonInline(v32));
       appended = "x";
       Varint::Append32(&appended, v32);
-      EXPECT_EQ(Hex("x" + c.bytes), Hex(appended)) << c.value;
+      EXPECT_EQ(HexBytes("x" + c.bytes), HexBytes(appended)) << c.value;
     }
   }
 }
@@ -106,12 +94,12 @@ TEST(VarintTest, EncodersMatchReference) {
     const std::string expected = Reference(v);
     std::string s;
     Varint::Append64Slow(&s, v);
-    ASSERT_EQ(Hex(expected), Hex(s)) << v;
+    ASSERT_EQ(HexBytes(expected), HexBytes(s)) << v;
     ASSERT_EQ(static_cast<int>(expected.size()), Varint::Length64(v)) << v;
     if (v <= 0xFFFFFFFFu) {
       s.clear();
       Varint::Append32Slow(&s, static_cast<uint32_t>(v));
-      ASSERT_EQ(Hex(expected), Hex(s)) << v;
+      ASSERT_EQ(HexBytes(expected), HexBytes(s)) << v;
     }
   }
 }
@@ -133,7 +121,7 @@ TEST(VarintTest, AppendSmallValueInPlace) {
   Varint::Append32(&s, 5);
   Varint::Append64(&s, 0x7F);
   Varint::Append32(&s, 128);
-  EXPECT_EQ(Hex(Bytes({'a', 'b', 0x05, 0x7F, 0x80, 0x01})), Hex(s));
+  EXPECT_EQ(HexBytes(Bytes({'a', 'b', 0x05, 0x7F, 0x80, 0x01})), HexBytes(s));
 }
 
 // Every way of reading a value back gives the value and the right end.
@@ -185,13 +173,13 @@ TEST(VarintTest, OverlongAndTrimmedLastByte) {
   for (const Case32& c : cases32) {
     uint32_t v = kUnset32;
     const char* r = Varint::Parse32Fallback(c.bytes.data(), &v);
-    EXPECT_EQ(c.ok ? c.bytes.data() + 5 : nullptr, r) << Hex(c.bytes);
-    EXPECT_EQ(c.value, v) << Hex(c.bytes);
+    EXPECT_EQ(c.ok ? c.bytes.data() + 5 : nullptr, r) << HexBytes(c.bytes);
+    EXPECT_EQ(c.value, v) << HexBytes(c.bytes);
     v = kUnset32;
     r = Varint::Parse32WithLimit(c.bytes.data(),
                                  c.bytes.data() + c.bytes.size(), &v);
-    EXPECT_EQ(c.ok ? c.bytes.data() + 5 : nullptr, r) << Hex(c.bytes);
-    EXPECT_EQ(c.value, v) << Hex(c.bytes);
+    EXPECT_EQ(c.ok ? c.bytes.data() + 5 : nullptr, r) << HexBytes(c.bytes);
+    EXPECT_EQ(c.value, v) << HexBytes(c.bytes);
   }
 
   const std::string nine_ff(9, '\xFF');
@@ -209,13 +197,13 @@ TEST(VarintTest, OverlongAndTrimmedLastByte) {
   for (const Case64& c : cases64) {
     uint64_t v = kUnset64;
     const char* r = Varint::Parse64Fallback(c.bytes.data(), &v);
-    EXPECT_EQ(c.ok ? c.bytes.data() + 10 : nullptr, r) << Hex(c.bytes);
-    EXPECT_EQ(c.value, v) << Hex(c.bytes);
+    EXPECT_EQ(c.ok ? c.bytes.data() + 10 : nullptr, r) << HexBytes(c.bytes);
+    EXPECT_EQ(c.value, v) << HexBytes(c.bytes);
     v = kUnset64;
     r = Varint::Parse64WithLimit(c.bytes.data(),
                                  c.bytes.data() + c.bytes.size(), &v);
-    EXPECT_EQ(c.ok ? c.bytes.data() + 10 : nullptr, r) << Hex(c.bytes);
-    EXPECT_EQ(c.value, v) << Hex(c.bytes);
+    EXPECT_EQ(c.ok ? c.bytes.data() + 10 : nullptr, r) << HexBytes(c.bytes);
+    EXPECT_EQ(c.value, v) << HexBytes(c.bytes);
   }
 }
 
@@ -254,11 +242,11 @@ TEST(VarintTest, TruncatedBeforeLimitNeverReadsPast) {
       const char* limit = p + cut;
       uint64_t v64 = 42;
       EXPECT_EQ(nullptr, Varint::Parse64WithLimit(p, limit, &v64))
-          << Hex(prefix);
+          << HexBytes(prefix);
       EXPECT_EQ(42u, v64);
       uint32_t v32 = 42;
       EXPECT_EQ(nullptr, Varint::Parse32WithLimit(p, limit, &v32))
-          << Hex(prefix);
+          << HexBytes(prefix);
       EXPECT_EQ(42u, v32);
     }
   }
@@ -292,7 +280,7 @@ TEST(VarintTest, SkipBackward) {
     const char* want32 = c.want32 < 0 ? nullptr : base + c.want32;
     const char* want64 = c.want64 < 0 ? nullptr : base + c.want64;
     const std::string label =
-        Hex(*c.bytes) + " start " + std::to_string(c.start) + " end " +
+        HexBytes(*c.bytes) + " start " + std::to_string(c.start) + " end " +
         std::to_string(c.end);
     EXPECT_EQ(want32, Varint::Skip32BackwardSlow(end, start)) << label;
     EXPECT_EQ(want32, Varint::Skip32Backward(end, start)) << label;
@@ -358,7 +346,7 @@ TEST(VarintTest, TwoValues) {
   for (const Case& c : cases) {
     std::string s;
     Varint::EncodeTwo32Values(&s, c.a, c.b);
-    EXPECT_EQ(Hex(c.bytes), Hex(s)) << c.a << " " << c.b;
+    EXPECT_EQ(HexBytes(c.bytes), HexBytes(s)) << c.a << " " << c.b;
     uint32_t a = 1, b = 1;
     EXPECT_EQ(s.data() + s.size(), Varint::DecodeTwo32Values(s.data(), &a, &b));
     EXPECT_EQ(c.a, a);
