@@ -41,3 +41,16 @@ function(norvex_fuzz name)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
+
+# norvex_aux_sources(<files...>)
+# Adds sources to norvex_aux, the auxiliary base utilities (subsystem 7). Its
+# code lies in folders that CMake reads before the library can be made
+# (strings/, util/, i18n/languages/), so the sources are collected here and
+# the top-level file makes the library once every folder has been read.
+# Targets may name norvex_aux before it exists.
+function(norvex_aux_sources)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE)
+    set_property(GLOBAL APPEND PROPERTY NORVEX_AUX_SOURCES ${path})
+  endforeach()
+endfunction()
