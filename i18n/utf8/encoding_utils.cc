@@ -153,13 +153,11 @@ int EncodingUtils::UTF8StrLen(const char* s, int len) {
 }
 
 int EncodingUtils::UTF8StrLen(const std::string& s) {
+  // Steps by index: the last step may land up to 3 bytes past the end,
+  // where no pointer may be formed.
   int count = 0;
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  while (p < end) {
-    p += kUTF8CharLength[Byte(p)];
-    ++count;
-  }
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; i += kUTF8CharLength[Byte(&s[i])]) ++count;
   return count;
 }
 

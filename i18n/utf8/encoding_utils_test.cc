@@ -100,6 +100,7 @@ TEST(EncodingUtilsTest, UTF8StrLenCountedAndString) {
       {"\xE0\xA4\xA8\xE0\xA4\xAE", 5, 1, 2},
       {"abc", -1, 0, 3},
       {"\xED\xA0\x80", 3, 1, 1},  // charntorune decodes surrogates
+      {"ab\xF0", 3, 2, 3},  // the last step would end 3 bytes past the end
       {"", 0, 0, 0},
   };
   utf8_testing::GuardedBuffer buffer(64);

@@ -2,10 +2,16 @@
 
 #include "util/utf8/internal/unicode_props.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,8 +19,8 @@
 
 #include "gtest/gtest.h"
 #include "strings/utf8_codec.h"
+#include "testing/guarded_pages.h"
 #include "util/utf8/internal/unicode_text.h"
-#include "util/utf8/internal/utf8_test_machines.h"
 
 namespace {
 
@@ -175,6 +181,190 @@ TEST(UnicodePropsTest, CategoryProperties) {
   EXPECT_EQ(0, UnicodeProps::SpanUTF8Title("A", 1));
 }
 
+// ---------------------------------------------------------------------------
+// The category and script properties against the Unicode 6.1 data files,
+// read here rather than through the table generator.
+
+std::string DataFile(const char* name) {
+  const char* root = getenv("NORVEX_SOURCE_DIR");
+  return std::string(root != nullptr ? root : "../../..") + "/data/ucd-6.1/" +
+         name;
+}
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, ';')) {
+    const size_t b = field.find_first_not_of(" \t");
+    const size_t e = field.find_last_not_of(" \t\r");
+    fields.push_back(b == std::string::npos ? "" : field.substr(b, e - b + 1));
+  }
+  return fields;
+}
+
+int Hex(const std::string& s) {
+  return static_cast<int>(strtol(s.c_str(), nullptr, 16));
+}
+
+// The general category of every code point ("Cn" when unlisted), with the
+// First/Last ranges of UnicodeData.txt.
+std::vector<std::string> GeneralCategories() {
+  std::vector<std::string> category(0x110000, "Cn");
+  std::ifstream in(DataFile("UnicodeData.txt"));
+  EXPECT_TRUE(in.good()) << DataFile("UnicodeData.txt");
+  std::string line;
+  int range_start = -1;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = SplitFields(line);
+    if (f.size() < 3) continue;
+    const int c = Hex(f[0]);
+    if (f[1].find(", First>") != std::string::npos) {
+      range_start = c;
+      continue;
+    }
+    const int first = f[1].find(", Last>") != std::string::npos ? range_start : c;
+    for (int x = first; x <= c; ++x) category[x] = f[2];
+  }
+  return category;
+}
+
+// The script number of every code point listed in Scripts.txt; -1 for the
+// unlisted ones.
+std::vector<int> ListedScriptNumbers() {
+  static const char* const kNames[] = {
+      "Latin", "Greek", "Cyrillic", "Armenian", "Hebrew", "Arabic", "Syriac",
+      "Thaana", "Devanagari", "Bengali", "Gurmukhi", "Gujarati", "Oriya",
+      "Tamil", "Telugu", "Kannada", "Malayalam", "Sinhala", "Thai", "Lao",
+      "Tibetan", "Myanmar", "Georgian", "Hangul", "Ethiopic", "Cherokee",
+      "Canadian_Aboriginal", "Ogham", "Runic", "Khmer", "Mongolian", "Hiragana",
+      "Katakana", "Bopomofo", "Han", "Yi", "Old_Italic", "Gothic", "Deseret",
+      "Inherited", "Tagalog", "Hanunoo", "Buhid", "Tagbanwa", "Limbu", "Tai_Le",
+      "Linear_B", "Ugaritic", "Shavian", "Osmanya", "Cypriot", "Braille",
+      "Buginese", "Coptic", "New_Tai_Lue", "Glagolitic", "Tifinagh",
+      "Syloti_Nagri", "Old_Persian", "Kharoshthi", "Balinese", "Cuneiform",
+      "Phoenician", "Phags_Pa", "Nko", "Sundanese", "Lepcha", "Ol_Chiki", "Vai",
+      "Saurashtra", "Kayah_Li", "Rejang", "Lycian", "Carian", "Lydian", "Cham",
+      "Tai_Tham", "Tai_Viet", "Avestan", "Egyptian_Hieroglyphs", "Samaritan",
+      "Lisu", "Bamum", "Javanese", "Meetei_Mayek", "Imperial_Aramaic",
+      "Old_South_Arabian", "Inscriptional_Parthian", "Inscriptional_Pahlavi",
+      "Old_Turkic", "Kaithi", "Batak", "Brahmi", "Mandaic", "Chakma",
+      "Meroitic_Cursive", "Meroitic_Hieroglyphs", "Miao", "Sharada",
+      "Sora_Sompeng", "Takri"};
+  static_assert(sizeof(kNames) / sizeof(kNames[0]) == 101, "101 scripts");
+  std::map<std::string, int> number;
+  for (int i = 0; i < 101; ++i) number[kNames[i]] = i + 1;
+  number["Common"] = 0;
+  std::vector<int> script(0x110000, -1);
+  std::ifstream in(DataFile("Scripts.txt"));
+  EXPECT_TRUE(in.good()) << DataFile("Scripts.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = SplitFields(line.substr(0, line.find('#')));
+    if (f.size() < 2) continue;
+    const auto it = number.find(f[1]);
+    EXPECT_TRUE(it != number.end()) << f[1];
+    if (it == number.end()) continue;
+    const size_t dots = f[0].find("..");
+    const int lo = Hex(f[0]);
+    const int hi = dots == std::string::npos ? lo : Hex(f[0].substr(dots + 2));
+    for (int c = lo; c <= hi; ++c) script[c] = it->second;
+  }
+  return script;
+}
+
+// Letter (categories L, M, N and ten listed characters), Upper (Lu), Title
+// (Lt), Lower (Ll) and the script numbers through every form, for every
+// scalar value (a stride of them under the sanitizer). A code point missing
+// from Scripts.txt may have any script number, the same in both forms.
+TEST(UnicodePropsTest, CategoryAndScriptPropertiesAgreeWithUnicodeData) {
+  const std::vector<std::string> category = GeneralCategories();
+  const std::vector<int> script = ListedScriptNumbers();
+  ASSERT_EQ("Lu", category['A']);
+  ASSERT_EQ("Lo", category[0x9FCC]);
+  ASSERT_EQ(9, script[0x0915]);
+  const int kOtherLetters[] = {0x2B,   0x5F,   0x200C, 0x200D, 0x309B,
+                               0x309C, 0x30A0, 0xFF06, 0xFF0B, 0xFF3F};
+  int failures = 0;
+  for (int c = 0; c <= 0x10FFFF && failures < 10;
+       c += (c < 0x800 ? 1 : kStep)) {
+    if (!IsScalar(c)) continue;
+    const std::string& cat = category[c];
+    const bool letter =
+        cat[0] == 'L' || cat[0] == 'M' || cat[0] == 'N' ||
+        std::find(std::begin(kOtherLetters), std::end(kOtherLetters), c) !=
+            std::end(kOtherLetters);
+    const bool upper = cat == "Lu";
+    const bool title = cat == "Lt";
+    const bool lower = cat == "Ll";
+    char bytes[UTFmax + 1];
+    const int len = runetochar(bytes, &c);
+    bytes[len] = '\0';
+    bool ok =
+        UnicodeProps::IsLetter(c) == letter &&
+        UnicodeProps::IsUTF8Letter(bytes) == letter &&
+        UnicodeProps::Letter()->HoldsFor(c) == letter &&
+        UnicodeProps::Letter()->HoldsFor(bytes) == letter &&
+        UnicodeProps::SpanUTF8Letter(bytes, len) == (letter ? len : 0) &&
+        UnicodeProps::SpanUTF8NotLetter(bytes, len) == (letter ? 0 : len) &&
+        UnicodeProps::IsUpper(c) == upper &&
+        UnicodeProps::IsUTF8Upper(bytes) == upper &&
+        UnicodeProps::SpanUTF8Upper(bytes, len) == (upper ? len : 0) &&
+        UnicodeProps::Upper()->SpanNot(bytes, len) == (upper ? 0 : len) &&
+        UnicodeProps::IsTitle(c) == title &&
+        UnicodeProps::IsUTF8Title(bytes) == title &&
+        UnicodeProps::SpanUTF8Title(bytes, len) == (title ? len : 0) &&
+        UnicodeProps::Title()->SpanNot(bytes, len) == (title ? 0 : len) &&
+        UnicodeProps::IsLower(c) == lower &&
+        UnicodeProps::IsUTF8Lower(bytes) == lower &&
+        UnicodeProps::SpanUTF8Lower(bytes, len) == (lower ? len : 0) &&
+        UnicodeProps::Lower()->SpanNot(bytes, len) == (lower ? 0 : len);
+    const int n = UnicodeProps::GetScriptNum(c);
+    const int n_utf8 = UnicodeProps::GetUTF8ScriptNum(bytes);
+    ok = ok && n == n_utf8 && (script[c] >= 0 ? n == script[c] : n >= 0 && n <= 101);
+    if (!ok) {
+      ++failures;
+      ADD_FAILURE() << "U+" << std::hex << c << " (" << cat << ", script "
+                    << std::dec << script[c] << "): script number " << n << "/"
+                    << n_utf8 << ", letter " << UnicodeProps::IsLetter(c)
+                    << ", upper " << UnicodeProps::IsUpper(c) << ", title "
+                    << UnicodeProps::IsTitle(c) << ", lower "
+                    << UnicodeProps::IsLower(c);
+    }
+  }
+}
+
+// The white-space-look span holds for exactly its hand-made list.
+TEST(UnicodePropsTest, WhitespaceLookHoldsForItsList) {
+  Ranges look = {{0x0000, 0x0020}, {0x007F, 0x00A0}, {0x00AD, 0x00AD},
+                 {0x0600, 0x0604}, {0x061C, 0x061C}, {0x06DD, 0x06DD},
+                 {0x070F, 0x070F}, {0x1680, 0x1680}, {0x180E, 0x180E},
+                 {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x2064},
+                 {0x2066, 0x206F}, {0x3000, 0x3000}, {0xE000, 0xF8FF},
+                 {0xFDD0, 0xFDEF}, {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB},
+                 {0xFFFE, 0xFFFF}, {0x110BD, 0x110BD}, {0x1D173, 0x1D17A},
+                 {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xEFFFE, 0x10FFFF}};
+  for (int n = 1; n <= 0xE; ++n) {
+    look.push_back({n * 0x10000 + 0xFFFE, n * 0x10000 + 0xFFFF});
+  }
+  std::vector<bool> member(0x110000);
+  for (const auto& r : look) {
+    for (int c = r.first; c <= r.second; ++c) member[c] = true;
+  }
+  int failures = 0;
+  for (int c = 0; c <= 0x10FFFF && failures < 10;
+       c += (c < 0x800 ? 1 : kStep)) {
+    if (!IsScalar(c)) continue;
+    const std::string b = Encode(c);
+    const int len = static_cast<int>(b.size());
+    if (UnicodeProps::SpanUTF8WhitespaceLook(b) != (member[c] ? len : 0) ||
+        UnicodeProps::SpanUTF8WhitespaceLook(b + "a") != (member[c] ? len : 0)) {
+      ++failures;
+      ADD_FAILURE() << "U+" << std::hex << c << " expected " << member[c];
+    }
+  }
+}
+
 TEST(UnicodePropsTest, EdgeCases) {
   EXPECT_TRUE(UnicodeProps::IsWhitespace(0x0B));
   EXPECT_FALSE(UnicodeProps::IsHorizWhitespace(0x0B));
@@ -315,6 +505,36 @@ TEST(UnicodePropsTest, SingletonsAreSharedAcrossThreads) {
   EXPECT_EQ(Singleton<KoreanLetterProperty>::get(), UnicodeProps::KoreanLetter());
 }
 
+// A type of its own, so that the first uses really race: its constructor is
+// slow and counts its runs.
+std::atomic<int> slow_constructions(0);
+struct SlowToBuild {
+  SlowToBuild() : value(0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    value = 42;
+    ++slow_constructions;
+  }
+  int value;
+};
+
+TEST(UnicodePropsTest, SingletonIsBuiltOnceUnderConcurrentFirstUse) {
+  std::vector<const SlowToBuild*> seen(8);
+  std::vector<int> values(8);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&seen, &values, i] {
+      seen[i] = Singleton<SlowToBuild>::get();
+      values[i] = seen[i]->value;
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(1, slow_constructions.load());
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(seen[0], seen[i]);
+    EXPECT_EQ(42, values[i]);
+  }
+}
+
 // Former faults: values that are no scalar values and malformed bytes get
 // no property, and nothing is read past a byte that cannot continue the
 // character.
@@ -327,7 +547,7 @@ TEST(UnicodePropsTest, NonScalarValuesAndMalformedBytes) {
     EXPECT_FALSE(UnicodeProps::ThaiLetter()->HoldsFor(c)) << std::hex << c;
     EXPECT_EQ(0, UnicodeProps::GetScriptNum(c)) << std::hex << c;
   }
-  utf8_testing::GuardedBuffer buffer(16);
+  testing_support::GuardedPages buffer;
   const std::string malformed[] = {
       std::string("\xED\xA0\x80", 3), std::string("\xED\xBF\xBF", 3),
       std::string("\xE4\0", 2),       std::string("\xE4\xB8\0", 3),
@@ -336,7 +556,7 @@ TEST(UnicodePropsTest, NonScalarValuesAndMalformedBytes) {
       std::string("\xF4\x90\x80\x80", 4), std::string("\xF8\x88\x80\x80", 4),
       std::string("\xE0\x80\x80", 3)};
   for (const std::string& m : malformed) {
-    const char* s = buffer.Place(m);
+    const char* s = buffer.EndingAtGuard(m);
     const std::string shown = testing::PrintToString(m);
     EXPECT_FALSE(UnicodeProps::IsUTF8Letter(s)) << shown;
     EXPECT_FALSE(UnicodeProps::IsUTF8CJKLetter(s)) << shown;
