@@ -283,9 +283,11 @@ int EscapeValid(const char* src, int src_bytes, char* dst, int dst_bytes,
 }
 
 // The 7-bit interchange flags: TAB, LF, FF, CR and 0x20..0x7E are valid.
+// Built at compile time, so that callers running before dynamic
+// initialization (other static initializers) see the finished table.
 struct SevenBitTable {
   uint8_t valid[256];
-  SevenBitTable() {
+  constexpr SevenBitTable() : valid() {
     for (int c = 0; c < 256; ++c) {
       valid[c] = (c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D ||
                   (c >= 0x20 && c <= 0x7E))
@@ -294,12 +296,13 @@ struct SevenBitTable {
     }
   }
 };
-const SevenBitTable kSevenBit;
+constexpr SevenBitTable kSevenBit;
 
 // The Latin-1 validity flags: TAB, LF, FF, CR, 0x20..0x7E, 0xA0..0xFF.
+// Built at compile time, as kSevenBit.
 struct Latin1Table {
   uint8_t valid[256];
-  Latin1Table() {
+  constexpr Latin1Table() : valid() {
     for (int c = 0; c < 256; ++c) {
       valid[c] = (c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D ||
                   (c >= 0x20 && c <= 0x7E) || c >= 0xA0)
@@ -308,7 +311,7 @@ struct Latin1Table {
     }
   }
 };
-const Latin1Table kLatin1;
+constexpr Latin1Table kLatin1;
 
 inline uint32_t Load32(const uint8_t* p) {
   uint32_t w;

@@ -175,6 +175,18 @@ TEST(UniLibTest, SevenBitAsciiMatchesByteByByte) {
   EXPECT_EQ(0, UniLib::SpanInterchangeValid7BitAscii(" ", 0));
 }
 
+// Calls made while this binary's globals are initialized, in whatever order
+// relative to the library's own globals: the byte tables behind them must be
+// ready before any code runs.
+const bool kLatin1DuringStaticInit = UniLib::IsValidLatin1("a\tb\xE9", 4);
+const int kSevenBitSpanDuringStaticInit =
+    UniLib::SpanInterchangeValid7BitAscii("abc\x01", 4);
+
+TEST(UniLibTest, ByteTablesWorkDuringStaticInitialization) {
+  EXPECT_TRUE(kLatin1DuringStaticInit);
+  EXPECT_EQ(3, kSevenBitSpanDuringStaticInit);
+}
+
 TEST(UniLibTest, Latin1) {
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
