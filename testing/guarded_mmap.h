@@ -2,19 +2,21 @@
 // an inaccessible page, so that a reader that runs past the end of the
 // region faults at once instead of reading neighbouring memory.
 //
-// Header-only: it needs nothing but the region classes of
-// i18n/input/engine/lib/internal/mmap.h, whose base classes are inline.
+// Header-only: it needs the region classes of
+// i18n/input/engine/lib/internal/mmap.h, whose base classes are inline, and
+// the fenced pages of testing/guarded_pages.h (so its users link gtest).
 
 #ifndef TESTING_GUARDED_MMAP_H_
 #define TESTING_GUARDED_MMAP_H_
 
-#include <string.h>
+#include <stdint.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "i18n/input/engine/lib/internal/mmap.h"
+#include "testing/guarded_pages.h"
 
 namespace testing_support {
 
@@ -24,37 +26,32 @@ class GuardedMMap : public i18n_input::engine::MMapBase {
   // region is writable for kReadWrite and kPrivateReadWrite, read-only
   // otherwise. An empty region has a non-null base pointer at the guard page.
   explicit GuardedMMap(const std::string& bytes,
-                       AccessAttribute access = kReadOnly) {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    data_pages_ = (bytes.size() + page - 1) / page;
-    length_ = (data_pages_ + 1) * page;
-    void* start = mmap(nullptr, length_, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED) {
-      start_ = nullptr;
-      return;
-    }
-    start_ = static_cast<char*>(start);
-    char* guard = start_ + data_pages_ * page;
-    mprotect(guard, page, PROT_NONE);
-    char* base = guard - bytes.size();
-    if (!bytes.empty()) memcpy(base, bytes.data(), bytes.size());
+                       AccessAttribute access = kReadOnly)
+      : pages_(PagesFor(bytes.size())) {
+    char* base = pages_.EndingAtGuard(bytes);
     if (access != kReadWrite && access != kPrivateReadWrite &&
-        data_pages_ > 0) {
-      mprotect(start_, data_pages_ * page, PROT_READ);
+        !bytes.empty()) {
+      // The pages holding the bytes run from the one of their first byte to
+      // the guard.
+      const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+      char* first_page = base - reinterpret_cast<uintptr_t>(base) % page;
+      EXPECT_EQ(0, mprotect(first_page,
+                            static_cast<size_t>(base + bytes.size() -
+                                                first_page),
+                            PROT_READ));
     }
     access_ = access;
     base_ = base;
     size_ = static_cast<uint32_t>(bytes.size());
   }
-  ~GuardedMMap() override {
-    if (start_ != nullptr) munmap(start_, length_);
-  }
 
  private:
-  char* start_;
-  size_t data_pages_;
-  size_t length_;
+  static size_t PagesFor(size_t size) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (size + page - 1) / page;
+  }
+
+  GuardedPages pages_;
 };
 
 }  // namespace testing_support

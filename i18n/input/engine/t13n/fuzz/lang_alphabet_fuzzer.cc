@@ -1,19 +1,35 @@
-// libFuzzer target: LangAlphabet::LoadFromMMap over arbitrary bytes, placed
-// right before an inaccessible page, then every query of a loaded alphabet.
+// libFuzzer target: LangAlphabet::LoadFromMMap over arbitrary bytes, in a
+// region of exactly their size, then every query of a loaded alphabet.
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
 
+#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
-#include "testing/guarded_mmap.h"
 
 namespace {
 
 using i18n_input::engine::t13n::Canonicalizer;
 using i18n_input::engine::t13n::LangAlphabet;
+
+// A region over a heap copy of exactly the input's bytes; AddressSanitizer,
+// which every fuzz build uses, reports any read outside it.
+class HeapRegion : public i18n_input::engine::MMapBase {
+ public:
+  HeapRegion(const uint8_t* data, size_t size) : bytes_(new char[size]) {
+    if (size > 0) memcpy(bytes_, data, size);
+    base_ = bytes_;
+    size_ = static_cast<uint32_t>(size);
+  }
+  ~HeapRegion() override { delete[] bytes_; }
+
+ private:
+  char* const bytes_;
+};
 
 // Inputs above this size add nothing but time.
 const size_t kMaxInput = 1 << 16;
@@ -71,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   LangAlphabet alphabet;
-  if (alphabet.LoadFromMMap(new testing_support::GuardedMMap(bytes))) {
+  if (alphabet.LoadFromMMap(new HeapRegion(data, size))) {
     Exercise(alphabet, bytes);
   }
   // Helpers that need no loaded alphabet.

@@ -28,23 +28,32 @@ void Canonicalizer::AddPattern(const std::string& source,
   const std::string unescaped_source = strings::UnescapeCEscapeString(source);
   const std::string unescaped_replacement =
       strings::UnescapeCEscapeString(replacement);
-  for (Pattern* pattern : patterns_) {
-    if (pattern->source == unescaped_source) {
-      if (overwrite) pattern->replacement = unescaped_replacement;
-      return;
-    }
+  const auto found = by_source_.find(unescaped_source);
+  if (found != by_source_.end()) {
+    if (overwrite) found->second->replacement = unescaped_replacement;
+    return;
   }
-  patterns_.push_back(new Pattern(unescaped_source, unescaped_replacement));
+  Pattern* pattern = new Pattern(unescaped_source, unescaped_replacement);
+  patterns_.push_back(pattern);
+  by_source_[pattern->source] = pattern;
 }
 
 void Canonicalizer::RemovePattern(const std::string& source) {
-  const std::string unescaped_source = strings::UnescapeCEscapeString(source);
+  const auto found = by_source_.find(strings::UnescapeCEscapeString(source));
+  if (found == by_source_.end()) return;
+  const Pattern* pattern = found->second;
+  by_source_.erase(found);
   for (auto it = patterns_.begin(); it != patterns_.end(); ++it) {
-    if ((*it)->source == unescaped_source) {
+    if (it->get() == pattern) {
       patterns_.erase(it);
       return;
     }
   }
+}
+
+void Canonicalizer::Clear() {
+  by_source_.clear();
+  patterns_.clear();
 }
 
 void Canonicalizer::Canonicalize(const std::string& text,

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "util/hash/hash_containers.h"
 #include "util/nvx/pointer_vector.h"
 
 namespace re2 {
@@ -64,10 +65,13 @@ class Canonicalizer {
     return patterns_;
   }
   // Deletes every pattern.
-  void Clear() { patterns_.clear(); }
+  void Clear();
 
  private:
   util::nvx::PointerVector<Pattern> patterns_;  // in insertion order
+  // Each pattern of patterns_ under its source (sources are unique), so that
+  // adding a pattern costs one look-up however long the chain is.
+  __gnu_cxx::hash_map<std::string, Pattern*> by_source_;
 };
 
 }  // namespace t13n

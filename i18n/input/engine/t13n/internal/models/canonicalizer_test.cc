@@ -112,6 +112,49 @@ TEST(CanonicalizerTest, RemovePattern) {
   EXPECT_EQ(c.Canonicalize("abc"), "abc");
 }
 
+TEST(CanonicalizerTest, LongChainsFindTheirSourcesByLookUp) {
+  // Former fault: each AddPattern compared its source with every pattern of
+  // the chain, so the 40,000 rules of a 300 KiB alphabet file took over a
+  // minute to load. A look-up by source replaces the scan; the chain must
+  // behave as before.
+  const int kCount = 20000;
+  Canonicalizer c;
+  for (int i = 0; i < kCount; ++i) {
+    c.AddPattern("s" + std::to_string(i), std::to_string(i), true);
+  }
+  for (int i = 0; i < kCount; i += 7) {
+    c.AddPattern("s" + std::to_string(i), "new", i % 2 == 0);
+  }
+  ASSERT_EQ(c.patterns().size(), static_cast<size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) {
+    const Canonicalizer::Pattern& p = *c.patterns()[i];
+    ASSERT_EQ(p.source, "s" + std::to_string(i));
+    ASSERT_EQ(p.replacement,
+              i % 7 == 0 && i % 2 == 0 ? "new" : std::to_string(i));
+  }
+
+  // Removing a source lets it be added again, at the end of the chain; the
+  // escaped and unescaped forms are one source.
+  c.RemovePattern("\\1635");  // "s5", its s written in octal
+  ASSERT_EQ(c.patterns().size(), static_cast<size_t>(kCount - 1));
+  EXPECT_EQ(c.patterns()[5]->source, "s6");
+  c.RemovePattern("s5");
+  EXPECT_EQ(c.patterns().size(), static_cast<size_t>(kCount - 1));
+  c.AddPattern("s5", "again", false);
+  ASSERT_EQ(c.patterns().size(), static_cast<size_t>(kCount));
+  EXPECT_EQ(c.patterns().back()->source, "s5");
+  EXPECT_EQ(c.patterns().back()->replacement, "again");
+  c.AddPattern("s5", "not kept", false);
+  EXPECT_EQ(c.patterns().back()->replacement, "again");
+
+  // After Clear every source is new again.
+  c.Clear();
+  EXPECT_TRUE(c.patterns().empty());
+  c.AddPattern("s1", "x", false);
+  ASSERT_EQ(c.patterns().size(), 1u);
+  EXPECT_EQ(c.Canonicalize("s1s2"), "xs2");
+}
+
 }  // namespace
 }  // namespace t13n
 }  // namespace engine

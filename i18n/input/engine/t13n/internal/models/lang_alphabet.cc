@@ -28,6 +28,13 @@ const size_t kInitialBuckets = 100;
 
 const char kVowelSuppressorLabel[] = "VOWEL_SUPPRESSOR";
 
+// Group expansion may lengthen the validators' patterns by at most this many
+// bytes in all. One %NAME% can stand for a long group, and a group's
+// characters may themselves hold %NAME% texts that later groups expand, so
+// without a bound a small file could ask for patterns of any size; real
+// alphabets stay far below it.
+const size_t kMaxPatternGrowth = 4 << 20;
+
 // The class names in enum order; the last entry names the enum's size
 // value, which a file may carry like any other class.
 const char* const kCharacterClassNames[] = {
@@ -48,6 +55,48 @@ size_t CharacterStart(const std::string& s, int n) {
     pos += kUTF8CharLength[static_cast<uint8_t>(s[pos])];
   }
   return pos < s.size() ? pos : s.size();
+}
+
+// A group as validator patterns name it: "%NAME%" and its characters.
+struct GroupText {
+  std::string name;
+  const std::string* characters;
+};
+
+// The groups of `groups` in its iteration order, the order of expansion.
+std::vector<GroupText> GroupTexts(const LangAlphabet::StringMap& groups) {
+  std::vector<GroupText> texts;
+  texts.reserve(groups.size());
+  for (const auto& group : groups) {
+    texts.push_back(GroupText{"%" + group.first + "%", &group.second});
+  }
+  return texts;
+}
+
+// For each group in order, replaces every "%NAME%" of *pattern (left to
+// right, non-overlapping) by "[" + its characters + "]". Returns false,
+// leaving *pattern partly expanded, when that would add more than *budget
+// bytes; otherwise takes what it added from *budget.
+bool ExpandGroups(const std::vector<GroupText>& groups, size_t* budget,
+                  std::string* pattern) {
+  for (const GroupText& group : groups) {
+    // Every name starts with '%': a pattern without one is done.
+    if (pattern->find('%') == std::string::npos) return true;
+    size_t count = 0;
+    for (size_t pos = pattern->find(group.name); pos != std::string::npos;
+         pos = pattern->find(group.name, pos + group.name.size())) {
+      ++count;
+    }
+    if (count == 0) continue;
+    const std::string chars = "[" + *group.characters + "]";
+    if (chars.size() > group.name.size()) {
+      const size_t growth = chars.size() - group.name.size();
+      if (count > *budget / growth) return false;
+      *budget -= count * growth;
+    }
+    *pattern = StringReplace(*pattern, group.name, chars, true);
+  }
+  return true;
 }
 
 // Replaces `table` by a fresh empty one (so a reloaded object's bucket
@@ -211,12 +260,11 @@ bool LangAlphabet::InternalLoadFromAlphabet(const Alphabet& alphabet) {
     special_segments_.insert(segment);
   }
 
+  const std::vector<GroupText> groups = GroupTexts(char_groups_);
+  size_t growth_budget = kMaxPatternGrowth;
   for (const Alphabet_Validator& validator : alphabet.validators()) {
     std::string pattern = validator.regex();
-    for (const auto& group : char_groups_) {
-      pattern = StringReplace(pattern, "%" + group.first + "%",
-                              "[" + group.second + "]", true);
-    }
+    if (!ExpandGroups(groups, &growth_budget, &pattern)) return false;
     validators_.push_back(new Validator(pattern, validator.full_match(),
                                         validator.match_result()));
   }

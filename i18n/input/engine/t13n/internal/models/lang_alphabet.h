@@ -85,8 +85,9 @@ class LangAlphabet : public LanguageAlphabetInterface {
   // non-null `mmap` whatever the result (it lives until Reset() or the
   // destructor; the tables hold copies, never pointers into it). A null
   // mapping returns false and changes nothing. Returns false when the region
-  // is not one complete Alphabet message or its contents are inconsistent;
-  // the object is then partly filled and should be discarded.
+  // is not one complete Alphabet message, its contents are inconsistent, or
+  // the group names in its validators would lengthen them by more than
+  // 4 MiB in all; the object is then partly filled and should be discarded.
   bool LoadFromMMap(const MMap* mmap);
   // Reset(), then builds every table from `alphabet`.
   bool LoadFromAlphabet(const Alphabet& alphabet);

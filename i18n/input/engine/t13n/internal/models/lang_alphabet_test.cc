@@ -599,6 +599,52 @@ TEST(LangAlphabetValidatorTest, GroupExpansionAndMatching) {
   EXPECT_EQ(a.validators_for_testing()[0]->pattern, "^[kg]+$");
 }
 
+TEST(LangAlphabetValidatorTest, GroupExpansionIsBounded) {
+  // Former fault: every %NAME% became a copy of its whole group, so a file
+  // of a few hundred KiB (one long character, a validator naming its class
+  // again and again) asked for patterns of many GiB and the load died of
+  // memory exhaustion. Expansion may add at most 4 MiB to the patterns.
+  const size_t kBudget = 4 << 20;
+  const std::string name = "%CONSONANT%";
+  struct Case {
+    size_t growth_each;  // bytes one %CONSONANT% adds
+    int references;      // %CONSONANT% texts per validator
+    int validators;
+    bool loads;
+  } cases[] = {
+      {kBudget / 4, 4, 1, true},  // exactly the budget
+      {kBudget / 4 + 1, 4, 1, false},
+      {kBudget / 4, 2, 2, true},  // the budget is shared by all validators
+      {kBudget / 4, 2, 3, false},
+      {64 << 10, 100000, 1, false},  // 6 GiB if expanded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.growth_each << " x " << c.references
+                                    << " x " << c.validators);
+    AlphabetBuilder b;
+    // "[" + group + "]" replaces the name: the group is growth + 9 bytes.
+    b.Add(std::string(c.growth_each + name.size() - 2, 'k'),
+          Character::CONSONANT);
+    std::string regex;
+    for (int i = 0; i < c.references; ++i) regex += name;
+    for (int i = 0; i < c.validators; ++i) {
+      Alphabet_Validator* v = b->add_validators();
+      v->set_regex(regex);
+      v->set_match_result(true);
+    }
+    std::string bytes;
+    ASSERT_TRUE(b.get().SerializeToString(&bytes));
+    LangAlphabet a;
+    EXPECT_EQ(a.LoadFromMMap(new GuardedMMap(bytes)), c.loads);
+    if (c.loads) {
+      ASSERT_EQ(a.validators_for_testing().size(),
+                static_cast<size_t>(c.validators));
+      EXPECT_EQ(a.validators_for_testing()[0]->pattern.size(),
+                regex.size() + c.references * c.growth_each);
+    }
+  }
+}
+
 TEST(LangAlphabetValidatorTest, ValidatorsRunInFileOrderAndAllMustPass) {
   AlphabetBuilder b;
   b.Add("k", Character::CONSONANT);
