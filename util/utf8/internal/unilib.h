@@ -28,6 +28,7 @@
 
 #include "strings/string_piece.h"
 
+class Cord;
 class OffsetMap;
 
 class UniLib {
@@ -45,6 +46,10 @@ class UniLib {
   // Whether the whole text is structurally valid UTF-8.
   static bool IsStructurallyValid(const char* s, int len);
   static bool IsStructurallyValid(const StringPiece& s);
+  // The same over the cord's bytes taken as one text, read fragment by
+  // fragment without flattening. Defined with the cord in the auxiliary
+  // library (cord_validity.cc): callers link norvex_aux.
+  static bool CordIsStructurallyValid(const Cord& cord);
 
   // Length in bytes of the structurally valid prefix.
   static int SpanStructurallyValid(const char* s, int len);
