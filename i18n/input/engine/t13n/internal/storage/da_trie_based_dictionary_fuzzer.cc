@@ -1,0 +1,126 @@
+// libFuzzer target over DATrieBasedDictionary::Load and what a loaded
+// dictionary offers. An input whose first byte is odd has its section and
+// image checksums re-signed, so the structural checks behind them are
+// reached too.
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "i18n/input/engine/lib/internal/memory_chunk.h"
+#include "i18n/input/engine/lib/internal/mmap.h"
+#include "i18n/input/engine/lib/internal/section_format.h"
+#include "i18n/input/engine/t13n/internal/storage/da_trie_based_dictionary.h"
+
+namespace {
+
+using i18n_input::engine::LoadLittleEndian32;
+using i18n_input::engine::MemoryChunk;
+using i18n_input::engine::MMapBase;
+using i18n_input::engine::SectionChecksum;
+using i18n_input::engine::StoreLittleEndian64;
+using i18n_input::engine::t13n::DATrieBasedDictionary;
+using i18n_input::engine::t13n::DictionaryFactory;
+using i18n_input::engine::t13n::DictionaryInterface;
+
+// Owns a heap copy of the input, sized exactly, so reads past its end are
+// caught by the address sanitizer.
+class HeapMMap : public MMapBase {
+ public:
+  explicit HeapMMap(const std::string& bytes) {
+    base_ = new char[bytes.size()];
+    memcpy(base_, bytes.data(), bytes.size());
+    size_ = static_cast<uint32_t>(bytes.size());
+  }
+  ~HeapMMap() override { delete[] base_; }
+};
+
+void Resign(std::string* image) {
+  std::string& s = *image;
+  if (s.size() < 48) return;
+  auto clamp = [&s](size_t start, uint64_t length) {
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(length, s.size() > start ? s.size() - start : 0));
+  };
+  uint64_t sums[3] = {0, 0, 0};
+  size_t offset = 16;
+  uint32_t body = clamp(offset + 32, LoadLittleEndian32(&s[offset + 24]));
+  sums[0] = SectionChecksum(&s[offset + 16], 16, &s[0] + offset + 32, body);
+  StoreLittleEndian64(&s[offset + 8], sums[0]);
+  offset += 32 + body;
+  if (offset + 24 <= s.size()) {
+    body = clamp(offset + 24,
+                 uint64_t{LoadLittleEndian32(&s[offset + 20])} * 4);
+    sums[1] = SectionChecksum(&s[offset + 16], 8, &s[0] + offset + 24, body);
+    StoreLittleEndian64(&s[offset + 8], sums[1]);
+    offset += 24 + body;
+    if (offset + 552 <= s.size()) {
+      body = clamp(offset + 552,
+                   uint64_t{LoadLittleEndian32(&s[offset + 28])} * 8);
+      sums[2] =
+          SectionChecksum(&s[offset + 16], 536, &s[0] + offset + 552, body);
+      StoreLittleEndian64(&s[offset + 8], sums[2]);
+    }
+  }
+  unsigned char bytes[24];
+  for (int i = 0; i < 3; ++i) StoreLittleEndian64(bytes + 8 * i, sums[i]);
+  StoreLittleEndian64(&s[8], SectionChecksum(bytes, 24, nullptr, 0));
+}
+
+uint64_t Drain(DictionaryInterface::Iterator* it) {
+  uint64_t sink = 0;
+  for (int i = 0; !it->Done() && i < 4096; ++i) {
+    sink += it->GetKey().size() + it->GetValue().size() + it->GetScore();
+    it->Next();
+  }
+  if (it->MoveToLastItem()) {
+    for (int i = 0; !it->Done() && i < 64; ++i) it->Prev();
+  }
+  delete it;
+  return sink;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > 1 << 16) return 0;
+  std::string image(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if ((data[0] & 1) != 0) Resign(&image);
+  if (image.empty()) return 0;
+
+  std::unique_ptr<DATrieBasedDictionary> d(
+      DictionaryFactory::CreateDATrieBasedDictionary());
+  const uint32_t consumed = d->Load(MemoryChunk(new HeapMMap(image)));
+  if (consumed == 0) return 0;
+  if (consumed > image.size()) __builtin_trap();
+
+  uint64_t sink = d->GetCount() + d->GetSerializeSizeInBytes();
+  sink += Drain(d->Lookup("", DictionaryInterface::kPrefixLookup));
+  sink += Drain(d->Lookup("a", DictionaryInterface::kPrefixLookup));
+  std::string any_key;
+  {
+    std::unique_ptr<DictionaryInterface::Iterator> it(
+        d->Lookup("", DictionaryInterface::kPrefixLookup));
+    if (!it->Done()) any_key = it->GetKey();
+  }
+  if (!any_key.empty()) {
+    sink += Drain(d->Lookup(any_key, DictionaryInterface::kFullMatchLookup));
+    d->Add(any_key, "fz", 3);
+    d->Remove(any_key, "fz");
+    d->Remove(any_key);
+  }
+  MemoryChunk out;
+  const uint32_t written = d->Write(&out);
+  if (written != 0) {
+    std::unique_ptr<DATrieBasedDictionary> again(
+        DictionaryFactory::CreateDATrieBasedDictionary());
+    if (again->Load(out) != written) __builtin_trap();
+  }
+  volatile uint64_t observed = sink;
+  (void)observed;
+  return 0;
+}

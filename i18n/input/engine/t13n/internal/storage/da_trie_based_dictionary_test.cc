@@ -1,0 +1,450 @@
+// Tests of the trie-based dictionary: entry order, changes, compaction, the
+// "DICTION" image (round trips and damaged images placed right before an
+// inaccessible page) and the look-up iterators against a std::map model.
+
+#include "i18n/input/engine/t13n/internal/storage/da_trie_based_dictionary.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "i18n/input/engine/lib/internal/memory_chunk.h"
+#include "i18n/input/engine/lib/internal/section_format.h"
+#include "i18n/input/engine/lib/internal/storage_persister.h"
+#include "testing/guarded_mmap.h"
+
+namespace i18n_input {
+namespace engine {
+namespace t13n {
+namespace {
+
+using testing_support::GuardedMMap;
+using Iterator = DictionaryInterface::Iterator;
+
+// (key, value, score) in result order.
+typedef std::tuple<std::string, std::string, int> Entry;
+
+class StringPersister : public StoragePersisterInterface {
+ public:
+  bool Append(const void* data, unsigned length) override {
+    if (length > 0) bytes.append(static_cast<const char*>(data), length);
+    return true;
+  }
+  bool Flush() override { return true; }
+  bool Close() override { return true; }
+  std::string bytes;
+};
+
+std::unique_ptr<DATrieBasedDictionary> NewDictionary() {
+  std::unique_ptr<DATrieBasedDictionary> d(
+      DictionaryFactory::CreateDATrieBasedDictionary("abc", '?'));
+  EXPECT_NE(nullptr, d.get());
+  return d;
+}
+
+std::vector<Entry> Forward(Iterator* it) {
+  std::vector<Entry> out;
+  for (int guard = 0; !it->Done() && guard < 100000; ++guard) {
+    out.emplace_back(it->GetKey(), it->GetValue(), it->GetScore());
+    it->Next();
+  }
+  return out;
+}
+
+std::vector<Entry> Walk(DATrieBasedDictionary* d, const std::string& query,
+                        DictionaryInterface::LookupType type) {
+  std::unique_ptr<Iterator> it(d->Lookup(query, type));
+  return Forward(it.get());
+}
+
+std::string ImageOf(DATrieBasedDictionary* d) {
+  MemoryChunk chunk;
+  const uint32_t size = d->Write(&chunk);
+  EXPECT_NE(0u, size);
+  return std::string(chunk.GetConstBasePointer(), chunk.GetSize());
+}
+
+// The model: key -> value -> score; its entries in result order.
+typedef std::map<std::string, std::map<std::string, int>> Model;
+
+std::vector<Entry> ModelEntries(const Model& model,
+                                bool (*match)(const std::string&,
+                                              const std::string&),
+                                const std::string& query) {
+  std::vector<Entry> out;
+  for (const auto& key : model) {
+    if (!match(key.first, query)) continue;
+    std::vector<Entry> entries;
+    for (const auto& value : key.second) {
+      entries.emplace_back(key.first, value.first, value.second);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) {
+                if (std::get<2>(a) != std::get<2>(b)) {
+                  return std::get<2>(a) > std::get<2>(b);
+                }
+                return std::get<1>(a) < std::get<1>(b);
+              });
+    out.insert(out.end(), entries.begin(), entries.end());
+  }
+  return out;
+}
+
+bool IsPrefix(const std::string& key, const std::string& prefix) {
+  return key.compare(0, prefix.size(), prefix) == 0;
+}
+bool Matches(const std::string& key, const std::string& pattern) {
+  if (key.size() != pattern.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (pattern[i] != '?' && pattern[i] != key[i]) return false;
+  }
+  return true;
+}
+bool Equal(const std::string& key, const std::string& query) {
+  return key == query;
+}
+
+TEST(DATrieBasedDictionaryTest, EntriesKeepScoreThenValueOrder) {
+  auto d = NewDictionary();
+  ASSERT_TRUE(d->Add("ab", "x", 5));
+  ASSERT_TRUE(d->Add("ab", "y", 7));
+  ASSERT_TRUE(d->Add("ab", "w", 5));
+  EXPECT_EQ(std::vector<Entry>({Entry("ab", "y", 7), Entry("ab", "w", 5),
+                                Entry("ab", "x", 5)}),
+            Walk(d.get(), "ab", DictionaryInterface::kFullMatchLookup));
+  // Re-adding re-scores and re-sorts without a new entry.
+  ASSERT_TRUE(d->Add("ab", "x", 9));
+  EXPECT_EQ(3, d->GetCount());
+  EXPECT_EQ(std::vector<Entry>({Entry("ab", "x", 9), Entry("ab", "y", 7),
+                                Entry("ab", "w", 5)}),
+            Walk(d.get(), "ab", DictionaryInterface::kFullMatchLookup));
+  ASSERT_TRUE(d->Update("ab", "w", 10));
+  EXPECT_EQ("w", std::get<1>(Walk(d.get(), "ab",
+                                  DictionaryInterface::kFullMatchLookup)[0]));
+  EXPECT_FALSE(d->Update("ab", "q", 1));
+  EXPECT_FALSE(d->Update("cc", "w", 1));
+  EXPECT_TRUE(d->Validate());
+}
+
+TEST(DATrieBasedDictionaryTest, InvalidEntriesAreRefused) {
+  auto d = NewDictionary();
+  struct {
+    std::string key;
+    std::string value;
+  } cases[] = {
+      {std::string(65, 'a'), "x"},
+      {"", "x"},
+      {"ab", ""},
+      {"ad", "x"},
+      {"a?", "x"},
+      {std::string(64, 'a'), std::string(16383 - 64 - 8 + 1, 'v')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(d->Add(c.key, c.value, 1)) << c.key.size();
+  }
+  EXPECT_TRUE(d->Add(std::string(64, 'a'), "x", 1));
+  EXPECT_EQ(1, d->GetCount());
+  EXPECT_TRUE(d->Validate());
+}
+
+TEST(DATrieBasedDictionaryTest, RemovalAndCompaction) {
+  auto d = NewDictionary();
+  ASSERT_TRUE(d->Add("ab", "x", 1));
+  ASSERT_TRUE(d->Add("ab", "y", 2));
+  ASSERT_TRUE(d->Add("c", "z", 3));
+  EXPECT_FALSE(d->Remove("ab", "z"));
+  EXPECT_EQ(2u, Walk(d.get(), "ab", DictionaryInterface::kFullMatchLookup)
+                    .size());
+  ASSERT_TRUE(d->Remove("ab", "x"));
+  ASSERT_TRUE(d->Remove("ab", "y"));
+  EXPECT_TRUE(Walk(d.get(), "ab", DictionaryInterface::kFullMatchLookup)
+                  .empty());
+  EXPECT_FALSE(d->Remove("ab"));
+  ASSERT_TRUE(d->Add("b", "q", 1));
+  ASSERT_TRUE(d->Remove("b"));
+  EXPECT_EQ(4, d->GetCount());  // orphans are still counted
+  const std::string image = ImageOf(d.get());
+  EXPECT_EQ(1, d->GetCount());
+  auto loaded = NewDictionary();
+  ASSERT_EQ(image.size(),
+            loaded->Load(MemoryChunk(new GuardedMMap(image))));
+  EXPECT_EQ(std::vector<Entry>({Entry("c", "z", 3)}),
+            Walk(loaded.get(), "", DictionaryInterface::kPrefixLookup));
+}
+
+TEST(DATrieBasedDictionaryTest, FreshImageSize) {
+  auto d = NewDictionary();
+  const std::string image = ImageOf(d.get());
+  ASSERT_EQ(2688u, image.size());
+  EXPECT_EQ(std::string("DICTION\0", 8), image.substr(0, 8));
+  EXPECT_EQ(2688u, d->GetSerializeSizeInBytes());
+  StringPersister persister;
+  ASSERT_TRUE(d->Persist(&persister));
+  EXPECT_EQ(image, persister.bytes);
+  auto loaded = NewDictionary();
+  EXPECT_EQ(2688u, loaded->Load(MemoryChunk(new GuardedMMap(image))));
+  // Bytes after the image are ignored.
+  EXPECT_EQ(2688u,
+            loaded->Load(MemoryChunk(new GuardedMMap(image + "tail"))));
+  MemoryChunk chunk;
+  ASSERT_TRUE(chunk.Resize(5));
+  memcpy(chunk.GetBasePointer(), "12345", 5);
+  EXPECT_EQ(2688u, d->Append(&chunk));
+  EXPECT_EQ("12345" + image,
+            std::string(chunk.GetConstBasePointer(), chunk.GetSize()));
+  EXPECT_EQ(0u, d->Write(nullptr));
+  EXPECT_EQ(0u, d->Append(nullptr));
+}
+
+TEST(DATrieBasedDictionaryTest, PrefixIteratorPages) {
+  auto d = NewDictionary();
+  for (int i = 0; i < 25; ++i) {
+    std::string key = "a";
+    for (int j = 0; j < 3; ++j) key += "abc"[(i / (j == 0 ? 1 : j * 3)) % 3];
+    ASSERT_TRUE(d->Add(key, "v" + std::to_string(i), i));
+  }
+  std::unique_ptr<Iterator> it(
+      d->Lookup("a", DictionaryInterface::kPrefixLookup));
+  const int total = d->GetCount();
+  ASSERT_EQ(25, total);
+  std::vector<Entry> forward;
+  for (int i = 0; i < total; ++i) {
+    ASSERT_FALSE(it->Done()) << i;
+    forward.emplace_back(it->GetKey(), it->GetValue(), it->GetScore());
+    it->Next();
+  }
+  EXPECT_TRUE(it->Done());
+  // Walking back from the last one gives the reverse order.
+  ASSERT_TRUE(it->MoveToLastItem());
+  std::vector<Entry> backward;
+  while (!it->Done()) {
+    backward.emplace_back(it->GetKey(), it->GetValue(), it->GetScore());
+    it->Prev();
+  }
+  std::reverse(backward.begin(), backward.end());
+  EXPECT_EQ(forward, backward);
+  // Forward past 20, then back to the first.
+  ASSERT_TRUE(it->MoveToFirstItem());
+  for (int i = 0; i < 22; ++i) it->Next();
+  std::vector<Entry> back;
+  for (int i = 22; i >= 0; --i) {
+    ASSERT_FALSE(it->Done());
+    back.emplace_back(it->GetKey(), it->GetValue(), it->GetScore());
+    it->Prev();
+  }
+  EXPECT_TRUE(it->Done());
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(std::vector<Entry>(forward.begin(), forward.begin() + 23), back);
+  EXPECT_EQ("", it->GetKey());
+  EXPECT_EQ(0, it->GetScore());
+}
+
+TEST(DATrieBasedDictionaryTest, WildcardAndEmptyQueries) {
+  auto d = NewDictionary();
+  ASSERT_TRUE(d->Add("ab", "1", 1));
+  ASSERT_TRUE(d->Add("ac", "2", 1));
+  ASSERT_TRUE(d->Add("cb", "3", 1));
+  ASSERT_TRUE(d->Add("abc", "4", 1));
+  std::unique_ptr<Iterator> it(
+      d->Lookup("??", DictionaryInterface::kFullMatchLookup));
+  ASSERT_TRUE(it->MoveToLastItem());
+  EXPECT_EQ("cb", it->GetKey());
+  it->Prev();
+  it->Prev();
+  EXPECT_EQ("ab", it->GetKey());
+  it->Prev();
+  EXPECT_TRUE(it->Done());
+  EXPECT_TRUE(Walk(d.get(), "", DictionaryInterface::kFullMatchLookup)
+                  .empty());
+  EXPECT_EQ(4u, Walk(d.get(), "", DictionaryInterface::kPrefixLookup).size());
+  EXPECT_TRUE(Walk(d.get(), "ad", DictionaryInterface::kFullMatchLookup)
+                  .empty());
+  EXPECT_TRUE(Walk(d.get(), "ad", DictionaryInterface::kPrefixLookup).empty());
+  EXPECT_TRUE(Walk(d.get(), "a?", DictionaryInterface::kPrefixLookup).empty());
+  EXPECT_TRUE(Walk(d.get(), "ab",
+                   static_cast<DictionaryInterface::LookupType>(7))
+                  .empty());
+}
+
+// Random changes against the model; every kind of look-up is compared, and
+// the image round trip keeps everything.
+TEST(DATrieBasedDictionaryTest, RandomAgainstModel) {
+  std::mt19937 rng(99);
+#if defined(__SANITIZE_ADDRESS__)
+  const int kRounds = 3;
+#else
+  const int kRounds = 8;
+#endif
+  for (int round = 0; round < kRounds; ++round) {
+    auto d = NewDictionary();
+    Model model;
+    auto random_key = [&rng]() {
+      std::string key;
+      const int length = 1 + static_cast<int>(rng() % 3);
+      for (int i = 0; i < length; ++i) key += "abc"[rng() % 3];
+      return key;
+    };
+    for (int step = 0; step < 300; ++step) {
+      const std::string key = random_key();
+      const std::string value(1 + rng() % 2, "xyz"[rng() % 3]);
+      const int score = static_cast<int>(rng() % 5) - 2;
+      const int op = static_cast<int>(rng() % 10);
+      if (op < 6) {
+        ASSERT_TRUE(d->Add(key, value, score));
+        model[key][value] = score;
+      } else if (op < 8) {
+        const bool present = model.count(key) && model[key].count(value);
+        ASSERT_EQ(present, d->Remove(key, value));
+        if (present) {
+          model[key].erase(value);
+          if (model[key].empty()) model.erase(key);
+        }
+      } else if (op < 9) {
+        ASSERT_EQ(model.count(key) > 0, d->Remove(key));
+        model.erase(key);
+      } else {
+        ASSERT_TRUE(d->Compact());
+      }
+    }
+    ASSERT_TRUE(d->Validate());
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(ModelEntries(model, IsPrefix, ""),
+                Walk(d.get(), "", DictionaryInterface::kPrefixLookup));
+      for (const char* q : {"a", "b", "ab", "ca", "abc"}) {
+        EXPECT_EQ(ModelEntries(model, IsPrefix, q),
+                  Walk(d.get(), q, DictionaryInterface::kPrefixLookup))
+            << q;
+        EXPECT_EQ(ModelEntries(model, Equal, q),
+                  Walk(d.get(), q, DictionaryInterface::kFullMatchLookup))
+            << q;
+      }
+      for (const char* p : {"?", "??", "a?", "?b?", "???", "c?a"}) {
+        const std::vector<Entry> expected = ModelEntries(model, Matches, p);
+        EXPECT_EQ(expected,
+                  Walk(d.get(), p, DictionaryInterface::kFullMatchLookup))
+            << p;
+        std::unique_ptr<Iterator> it(
+            d->Lookup(p, DictionaryInterface::kFullMatchLookup));
+        std::vector<Entry> backward;
+        if (it->MoveToLastItem()) {
+          while (!it->Done()) {
+            backward.emplace_back(it->GetKey(), it->GetValue(),
+                                  it->GetScore());
+            it->Prev();
+          }
+        }
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(expected, backward) << p;
+      }
+      // Round trip through the image (which compacts).
+      const std::string image = ImageOf(d.get());
+      auto loaded = NewDictionary();
+      ASSERT_EQ(image.size(),
+                loaded->Load(MemoryChunk(new GuardedMMap(image))));
+      d = std::move(loaded);
+      int entries = 0;
+      for (const auto& key : model) entries += key.second.size();
+      EXPECT_EQ(entries, d->GetCount());
+    }
+  }
+}
+
+// Recomputes the three section checksums and the image checksum of a
+// damaged image, so that the structural checks are reached.
+void Resign(std::string* image) {
+  std::string& s = *image;
+  if (s.size() < 16 + 32) return;
+  size_t offset = 16;
+  auto clamp = [&s](size_t start, uint64_t length) {
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(length, s.size() > start ? s.size() - start : 0));
+  };
+  uint64_t sums[3] = {0, 0, 0};
+  // Phrase table: header 16 bytes, body D.
+  {
+    const uint64_t d = LoadLittleEndian32(&s[offset + 24]);
+    const uint32_t body = clamp(offset + 32, d);
+    sums[0] = SectionChecksum(&s[offset + 16], 16, &s[0] + offset + 32, body);
+    StoreLittleEndian64(&s[offset + 8], sums[0]);
+    offset += 32 + body;
+  }
+  if (offset + 24 > s.size()) return;
+  {
+    const uint64_t n = LoadLittleEndian32(&s[offset + 20]);
+    const uint32_t body = clamp(offset + 24, n * 4);
+    sums[1] = SectionChecksum(&s[offset + 16], 8, &s[0] + offset + 24, body);
+    StoreLittleEndian64(&s[offset + 8], sums[1]);
+    offset += 24 + body;
+  }
+  if (offset + 552 > s.size()) return;
+  {
+    const uint64_t n = LoadLittleEndian32(&s[offset + 16 + 12]);
+    const uint32_t body = clamp(offset + 552, n * 8);
+    sums[2] =
+        SectionChecksum(&s[offset + 16], 536, &s[0] + offset + 552, body);
+    StoreLittleEndian64(&s[offset + 8], sums[2]);
+  }
+  unsigned char bytes[24];
+  for (int i = 0; i < 3; ++i) StoreLittleEndian64(bytes + 8 * i, sums[i]);
+  StoreLittleEndian64(&s[8], SectionChecksum(bytes, 24, nullptr, 0));
+}
+
+TEST(DATrieBasedDictionaryTest, DamagedImagesFailCleanly) {
+  auto good = NewDictionary();
+  ASSERT_TRUE(good->Add("ab", "x", 5));
+  ASSERT_TRUE(good->Add("ab", "yy", 7));
+  ASSERT_TRUE(good->Add("c", "z", -1));
+  ASSERT_TRUE(good->Add("cab", "w", 2));
+  const std::string image = ImageOf(good.get());
+  {
+    std::string resigned = image;
+    Resign(&resigned);
+    ASSERT_EQ(image, resigned);  // the helper re-signs the way writes sign
+  }
+  const std::vector<Entry> before =
+      Walk(good.get(), "", DictionaryInterface::kPrefixLookup);
+
+  // Truncations, and a changed bit at chosen offsets: the load fails and
+  // the old contents stay.
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < image.size(); i += (i < 200 ? 1 : 7)) {
+    offsets.push_back(i);
+  }
+  for (size_t i = 1; i <= 16; ++i) offsets.push_back(image.size() - i);
+  for (size_t cut : {size_t{0}, size_t{8}, size_t{16}, size_t{100},
+                     image.size() - 1}) {
+    EXPECT_EQ(0u, good->Load(MemoryChunk(
+                      new GuardedMMap(image.substr(0, cut)))))
+        << cut;
+  }
+  for (size_t offset : offsets) {
+    std::string damaged = image;
+    damaged[offset] ^= 0x10;
+    EXPECT_EQ(0u, good->Load(MemoryChunk(new GuardedMMap(damaged))))
+        << offset;
+    Resign(&damaged);
+    auto other = NewDictionary();
+    if (other->Load(MemoryChunk(new GuardedMMap(damaged))) == 0) continue;
+    // Whatever loads stays usable.
+    Walk(other.get(), "", DictionaryInterface::kPrefixLookup);
+    Walk(other.get(), "??", DictionaryInterface::kFullMatchLookup);
+    other->Add("b", "n", 1);
+    other->Remove("ab", "x");
+    MemoryChunk out;
+    other->Write(&out);
+  }
+  EXPECT_EQ(before, Walk(good.get(), "", DictionaryInterface::kPrefixLookup));
+  EXPECT_TRUE(good->Validate());
+}
+
+}  // namespace
+}  // namespace t13n
+}  // namespace engine
+}  // namespace i18n_input
