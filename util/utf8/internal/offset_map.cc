@@ -147,7 +147,8 @@ void OffsetMap::MoveRight() {
   if (Tracing()) fprintf(stderr, "MoveRight\n");
   current_lo_aoffset_ = current_hi_aoffset_;
   current_lo_aprimeoffset_ = current_hi_aprimeoffset_;
-  current_diff_ = current_lo_aprimeoffset_ - current_lo_aoffset_;
+  current_diff_ = AddClamped(current_lo_aprimeoffset_,
+                             -static_cast<int64_t>(current_lo_aoffset_));
   if (next_op_index_ >= OpCount()) {
     logging::LogMessage(kOffsetMapSourceFile, kMoveRightAboveMaxLine,
                         logging::ERROR)
@@ -202,11 +203,21 @@ void OffsetMap::MoveLeft() {
       return;
     }
   }
+  // A window that reaches 2^31 - 1 may have been clamped there, and stepping
+  // back from it by subtraction would shift every window before it.
+  const bool clamped = current_hi_aoffset_ == INT32_MAX ||
+                       current_hi_aprimeoffset_ == INT32_MAX;
   current_hi_aoffset_ = current_lo_aoffset_;
   current_hi_aprimeoffset_ = current_lo_aprimeoffset_;
   // The first byte of the current operation.
   int start = next_op_index_ - 1;
   while (start > 0 && OpAt(start - 1) == PREFIX_OP) --start;
+  if (clamped && start > 0) {
+    // Walk from the first operation to the one that ends at start instead.
+    ResetWindow();
+    while (next_op_index_ < start) StepRight();
+    return;
+  }
   if (start <= 0) {
     logging::LogMessage(kOffsetMapSourceFile, kMoveLeftBelowZeroLine,
                         logging::ERROR)
@@ -250,7 +261,8 @@ void OffsetMap::MoveLeft() {
       current_lo_aprimeoffset_ = current_hi_aprimeoffset_;
       break;
   }
-  current_diff_ = current_lo_aprimeoffset_ - current_lo_aoffset_;
+  current_diff_ = AddClamped(current_lo_aprimeoffset_,
+                             -static_cast<int64_t>(current_lo_aoffset_));
   if (Tracing()) DumpWindow();
 }
 
@@ -286,7 +298,8 @@ int OffsetMap::MapForward(int aoffset) {
     }
     result = past_end_of_nothing
                  ? current_hi_aprimeoffset_
-                 : std::min(current_hi_aprimeoffset_, a + current_diff_);
+                 : std::min(current_hi_aprimeoffset_,
+                            AddClamped(a, current_diff_));
   }
   if (Tracing()) fprintf(stderr, "= %d\n", result);
   return result;
@@ -317,7 +330,8 @@ int OffsetMap::MapBack(int aprimeoffset) {
     }
     result = past_end_of_nothing
                  ? current_hi_aoffset_
-                 : std::min(current_hi_aoffset_, b - current_diff_);
+                 : std::min(current_hi_aoffset_,
+                            AddClamped(b, -int64_t{current_diff_}));
   }
   if (Tracing()) fprintf(stderr, "= %d\n", result);
   return result;

@@ -170,6 +170,57 @@ TEST(OffsetMapTest, OffsetsOutsideTheTextEnd) {
   EXPECT_EQ(0, inserts.MapBack(2));
 }
 
+// Former fault: with runs near 2^31 bytes the window's difference and the
+// mapped offset overflowed int (undefined behaviour, caught by UBSan); they
+// are held within int32.
+TEST(OffsetMapTest, RunsNear2To31DoNotOverflow) {
+  testing_support::LogCapture log;
+  OffsetMap grow;
+  grow.Insert(INT32_MAX);
+  grow.Delete(10);
+  EXPECT_EQ(INT32_MAX, grow.MapForward(5));  // inside the deletion
+  OffsetMap shrink;
+  shrink.Delete(INT32_MAX);
+  shrink.Insert(10);
+  EXPECT_EQ(INT32_MAX, shrink.MapBack(5));  // inside the insertion
+  // Stepping left over three deletions of 2^31 - 1 bytes.
+  OffsetMap dels;
+  for (int i = 0; i < 3; ++i) {
+    dels.Delete(INT32_MAX);
+    dels.Flush();
+  }
+  dels.Copy(2);
+  dels.FlushAll();
+  dels.Reset();
+  for (int i = 0; i < 4; ++i) dels.MoveRight();
+  for (int i = 0; i < 3; ++i) dels.MoveLeft();
+  EXPECT_EQ(0, dels.MapForward(5));
+  EXPECT_EQ(INT32_MAX, dels.MapBack(1));
+  EXPECT_TRUE(log.entries().empty()) << log.AllText();
+}
+
+// Former fault: stepping back from the end over an insertion clamped at
+// 2^31 - 1 shifted the A' side of every window before it (wrong offsets),
+// down below 0, which the next step took for "past the end": it jumped to
+// the last operation and the mapping walked for ever.
+TEST(OffsetMapTest, MappingBackOverAClampedRunEnds) {
+  OffsetMap m;
+  m.Delete(63);
+  m.Flush();
+  m.Delete(63);
+  m.Copy(63);
+  m.Insert(INT32_MAX);
+  m.FlushAll();
+  EXPECT_EQ(INT32_MAX, m.MapForward(189));  // the final copy
+  EXPECT_EQ(0, m.MapForward(0));
+  EXPECT_EQ(4, m.MapForward(130));
+  EXPECT_EQ(INT32_MAX, m.MapForward(189));
+  EXPECT_EQ(0, m.MapForward(64));
+  EXPECT_EQ(INT32_MAX, m.MapForward(189));
+  EXPECT_EQ(136, m.MapBack(10));
+  EXPECT_EQ(126, m.MapBack(0));
+}
+
 TEST(OffsetMapTest, WindowErrorsAreLogged) {
   testing_support::LogCapture log;
   OffsetMap m;

@@ -12,13 +12,13 @@
 
 #include "gtest/gtest.h"
 #include "strings/string_piece.h"
+#include "testing/guarded_pages.h"
 #include "testing/log_capture.h"
 #include "util/utf8/internal/offset_map.h"
 #include "util/utf8/internal/utf8_test_machines.h"
 
 namespace {
 
-using utf8_testing::GuardedBuffer;
 using utf8_testing::HasMachine;
 using utf8_testing::LowerLikeMachine;
 using utf8_testing::ScanMachine;
@@ -1068,73 +1068,87 @@ TEST(UTF8PropertyTest, TwoByteMachine) {
 }
 
 // ---------------------------------------------------------------------------
-// Bad bytes right before an unmapped page: nothing reads or writes past the
-// end of its buffers.
+// Bad bytes next to an inaccessible page: nothing reads or writes outside
+// its buffers, past their end or before their start.
 
-TEST(GuardedInputTest, NoFunctionReadsOrWritesPastItsBuffers) {
-  static const unsigned char kBytes[] = {
-      0x00, 0x41, 0x61, 0x7F, 0x80, 0x84, 0x9E, 0x9F, 0xA0, 0xBE, 0xBF, 0xC0,
-      0xC3, 0xC8, 0xCE, 0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
-  const int n = sizeof(kBytes);
-  GuardedBuffer in_buf(16), out_buf(64);
+// Runs every scanner, replacer, helper and property walk over the len bytes
+// at in, with output buffers of exactly len bytes at out (in_nul: the same
+// bytes and a NUL, for the uncounted walks).
+void RunEverythingOn(const char* in, int len, char* out, const char* in_nul) {
   const UTF8StateMachineObj* scanners[] = {
       ScanMachine(false), ScanMachine(true), LowerLikeMachine(6),
       LowerLikeMachine(8), StartBlockExitMachine(6)};
   const UTF8StateMachineObj* replacers[] = {
       LowerLikeMachine(6), LowerLikeMachine(8), StartBlockExitMachine(6),
       StartBlockExitMachine(8)};
+  const StringPiece src(in, len);
+  int consumed, filled, changed;
+  for (const UTF8StateMachineObj* st : scanners) {
+    UTF8GenericScan(st, src, &consumed);
+    ASSERT_LE(consumed, len);
+  }
+  UTF8GenericScanFastAscii(ScanMachine(false), src, &consumed);
+  for (const UTF8StateMachineObj* st : replacers) {
+    StringPiece dst(out, len);
+    UTF8GenericReplace(st, src, dst, &consumed, &filled, &changed);
+    ASSERT_LE(filled, len);
+    UTF8ReplaceWithASCIIPrefix(st, src, dst, &consumed, &filled, &changed,
+                               nullptr);
+    ASSERT_LE(filled, len);
+  }
+  StringPiece dst(out, len);
+  UTF8GenericReplaceTwoByte(TwoByteUpperMachine(), src, dst, &consumed,
+                            &filled, &changed);
+  LowerASCIIPrefix(src, dst, &consumed, &filled, &changed);
+  UTF8CoerceToValidWithMachine(ScanMachine(false), src, out, '?');
+  StringPiece trimmed = src;
+  UTF8TrimToChars(&trimmed);
+  IsValidLatin1(src);
+  for (int kind = 0; kind < 3; ++kind) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
+    int left = len;
+    while (left > 0) {
+      if (kind == 0) {
+        UTF8GenericProperty(HasMachine(false), &p, &left);
+      } else if (kind == 1) {
+        UTF8GenericPropertyBigOneByte(HasMachine(true), &p, &left);
+      } else {
+        UTF8GenericPropertyTwoByte(ScriptLikeMachine(), &p, &left);
+      }
+    }
+  }
+  UTF8HasGenericProperty(*HasMachine(false), in_nul);
+  UTF8HasGenericPropertyBigOneByte(*HasMachine(true), in_nul);
+  UTF8HasGenericPropertyTwoByte(*ScriptLikeMachine(), in_nul);
+}
+
+TEST(GuardedInputTest, NoFunctionReadsOrWritesOutsideItsBuffers) {
+  static const unsigned char kBytes[] = {
+      0x00, 0x41, 0x61, 0x7F, 0x80, 0x84, 0x9E, 0x9F, 0xA0, 0xBE, 0xBF, 0xC0,
+      0xC3, 0xC8, 0xCE, 0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+  const int n = sizeof(kBytes);
+  testing_support::GuardedPages in_pages, nul_pages, out_pages;
   testing_support::LogCapture quiet;  // the 253 machine logs
   std::string s;
   for (int len = 0; len <= 4; ++len) {
     int total = 1;
     for (int i = 0; i < len; ++i) total *= n;
+    const std::string room(len, '#');
     for (int k = 0; k < total; k += (len == 4 ? 7 * kSlowFactor : 1)) {
       s.clear();
       for (int i = 0, v = k; i < len; ++i, v /= n) {
         s.push_back(static_cast<char>(kBytes[v % n]));
       }
-      const char* in = in_buf.Place(s);
-      const StringPiece src(in, len);
-      int consumed, filled, changed;
-      for (const UTF8StateMachineObj* st : scanners) {
-        UTF8GenericScan(st, src, &consumed);
-        ASSERT_LE(consumed, len);
-      }
-      UTF8GenericScanFastAscii(ScanMachine(false), src, &consumed);
-      for (const UTF8StateMachineObj* st : replacers) {
-        // Output exactly as long as the input, ending at the unmapped page.
-        StringPiece dst(out_buf.Room(len), len);
-        UTF8GenericReplace(st, src, dst, &consumed, &filled, &changed);
-        ASSERT_LE(filled, len);
-        StringPiece dst2(out_buf.Room(len), len);
-        UTF8ReplaceWithASCIIPrefix(st, src, dst2, &consumed, &filled, &changed,
-                                   nullptr);
-      }
-      StringPiece dst(out_buf.Room(len), len);
-      LowerASCIIPrefix(src, dst, &consumed, &filled, &changed);
-      UTF8CoerceToValidWithMachine(ScanMachine(false), src, out_buf.Room(len), '?');
-      StringPiece trimmed = src;
-      UTF8TrimToChars(&trimmed);
-      IsValidLatin1(src);
-      for (bool big : {false, true}) {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
-        int left = len;
-        while (left > 0) {
-          if (big) {
-            UTF8GenericPropertyBigOneByte(HasMachine(true), &p, &left);
-          } else {
-            UTF8GenericProperty(HasMachine(false), &p, &left);
-          }
-        }
-      }
-      const unsigned char* p = reinterpret_cast<const unsigned char*>(in);
-      int left = len;
-      while (left > 0) UTF8GenericPropertyTwoByte(ScriptLikeMachine(), &p, &left);
-      // The uncounted walks on NUL-terminated text.
-      const char* z = in_buf.Place(s + std::string(1, '\0'));
-      UTF8HasGenericProperty(*HasMachine(false), z);
-      UTF8HasGenericPropertyBigOneByte(*HasMachine(true), z);
-      UTF8HasGenericPropertyTwoByte(*ScriptLikeMachine(), z);
+      const std::string with_nul = s + std::string(1, '\0');
+      // Input and output ending at an inaccessible page, then starting right
+      // after one.
+      RunEverythingOn(in_pages.EndingAtGuard(s), len,
+                      out_pages.EndingAtGuard(room),
+                      nul_pages.EndingAtGuard(with_nul));
+      RunEverythingOn(in_pages.StartingAtGuard(s), len,
+                      out_pages.StartingAtGuard(room),
+                      nul_pages.StartingAtGuard(with_nul));
+      if (HasFatalFailure()) return;
     }
   }
 }

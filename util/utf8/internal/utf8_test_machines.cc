@@ -7,8 +7,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -574,36 +572,6 @@ const UTF8StateMachineObj_2* ScriptLikeMachine() {
 const UTF8StateMachineObj_2* TwoByteUpperMachine() {
   static Owned2* m = BuildTwoByteUpper();
   return &m->obj;
-}
-
-GuardedBuffer::GuardedBuffer(size_t capacity) {
-  page_size_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  data_size_ = (capacity + page_size_ - 1) / page_size_ * page_size_;
-  if (data_size_ == 0) data_size_ = page_size_;
-  void* p = mmap(nullptr, data_size_ + page_size_, PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) {
-    perror("mmap");
-    abort();
-  }
-  base_ = static_cast<char*>(p);
-  if (mprotect(base_ + data_size_, page_size_, PROT_NONE) != 0) {
-    perror("mprotect");
-    abort();
-  }
-}
-
-GuardedBuffer::~GuardedBuffer() { munmap(base_, data_size_ + page_size_); }
-
-char* GuardedBuffer::Place(const std::string& bytes) {
-  char* p = Room(bytes.size());
-  if (!bytes.empty()) memcpy(p, bytes.data(), bytes.size());
-  return p;
-}
-
-char* GuardedBuffer::Room(size_t n) {
-  if (n > data_size_) abort();
-  return base_ + data_size_ - n;
 }
 
 }  // namespace utf8_testing
