@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "testing/guarded_pages.h"
 #include "strings/utf8_codec.h"
 #include "testing/log_capture.h"
-#include "util/utf8/internal/utf8_test_machines.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ TEST(EncodingUtilsTest, UTF8StrLenOfNulTerminatedText) {
       {"\xF0\x9F", 1},
       {"\xFF\xFF\xFF\xFF\xFF", 2},
   };
-  utf8_testing::GuardedBuffer buffer(64);
+  testing_support::GuardedPages buffer;
   for (const Case& c : cases) {
-    const char* s = buffer.Place(c.text + std::string(1, '\0'));
+    const char* s = buffer.EndingAtGuard(c.text + std::string(1, '\0'));
     EXPECT_EQ(c.chars, EncodingUtils::UTF8StrLen(s)) << Show(c.text);
   }
   // Against the reference over random bytes (no NUL inside).
@@ -103,9 +103,9 @@ TEST(EncodingUtilsTest, UTF8StrLenCountedAndString) {
       {"ab\xF0", 3, 2, 3},  // the last step would end 3 bytes past the end
       {"", 0, 0, 0},
   };
-  utf8_testing::GuardedBuffer buffer(64);
+  testing_support::GuardedPages buffer;
   for (const Case& c : cases) {
-    const char* s = buffer.Place(c.text);
+    const char* s = buffer.EndingAtGuard(c.text);
     EXPECT_EQ(c.counted, EncodingUtils::UTF8StrLen(s, c.len)) << Show(c.text);
     EXPECT_EQ(c.stepped, EncodingUtils::UTF8StrLen(c.text)) << Show(c.text);
   }
@@ -120,8 +120,8 @@ TEST(EncodingUtilsTest, Stepping) {
   EXPECT_EQ(s, EncodingUtils::AdvanceUTF8Characters(s, -3));
   EXPECT_EQ(s + 4, EncodingUtils::AdvanceUTF8Characters(s, 9));
 
-  utf8_testing::GuardedBuffer buffer(16);
-  const char* cut = buffer.Place(std::string("a\xE2\0", 3));
+  testing_support::GuardedPages buffer;
+  const char* cut = buffer.EndingAtGuard(std::string("a\xE2\0", 3));
   EXPECT_EQ(cut + 2, EncodingUtils::AdvanceUTF8Characters(cut, 5));
 
   const char* t = "a\xE0\xA4\x95";

@@ -43,11 +43,9 @@
 #define UTIL_UTF8_INTERNAL_UTF8_TEST_MACHINES_H_
 
 #include <stddef.h>
-#include <unistd.h>
 
 #include <string>
 
-#include "testing/guarded_pages.h"
 #include "util/utf8/internal/utf8_state_table.h"
 
 namespace utf8_testing {
@@ -58,28 +56,6 @@ const UTF8StateMachineObj* StartBlockExitMachine(int shift);
 const UTF8StateMachineObj* HasMachine(bool big);
 const UTF8StateMachineObj_2* ScriptLikeMachine();
 const UTF8StateMachineObj_2* TwoByteUpperMachine();
-
-// Bytes placed right before an inaccessible page, over
-// testing_support::GuardedPages (which new tests use directly); kept for the
-// tests that still place their text through it.
-class GuardedBuffer {
- public:
-  // Room for at least `capacity` bytes before the inaccessible page.
-  explicit GuardedBuffer(size_t capacity)
-      : pages_(capacity == 0 ? 1
-                             : (capacity + PageSize() - 1) / PageSize()) {}
-
-  // Copies bytes so that they end at the inaccessible page; returns the
-  // first. bytes.size() must not exceed the capacity.
-  char* Place(const std::string& bytes) { return pages_.EndingAtGuard(bytes); }
-
- private:
-  static size_t PageSize() {
-    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  }
-
-  testing_support::GuardedPages pages_;
-};
 
 }  // namespace utf8_testing
 
