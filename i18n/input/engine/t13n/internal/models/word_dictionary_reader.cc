@@ -1,0 +1,287 @@
+// WordDictionaryReader: loading the three parts of a word-dictionary file in
+// place, and the score and completion queries over its trie.
+
+#include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
+
+#include <stdint.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include <marisa/agent.h>
+#include <marisa/exception.h>
+#include <marisa/trie.h>
+
+#include "i18n/input/engine/lib/internal/mmap.h"
+#include "util/nvx/top_n.h"
+
+namespace i18n_input {
+namespace engine {
+namespace t13n {
+
+namespace {
+
+const int kMaxScore = std::numeric_limits<int32_t>::max();
+// Byte length of the trie-length field.
+const unsigned int kTrieLengthSize = 4;
+
+uint32_t ReadLittleEndian32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// A score shifted right arithmetically by `bits`; past 31 bits only the sign
+// is left.
+int64_t ShiftScore(int32_t score, size_t bits) {
+  if (bits >= 32) return score < 0 ? -1 : 0;
+  return static_cast<int64_t>(score) >> bits;
+}
+
+int32_t SaturateToInt32(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  if (v < std::numeric_limits<int32_t>::min()) {
+    return std::numeric_limits<int32_t>::min();
+  }
+  return static_cast<int32_t>(v);
+}
+
+bool ByWordThenScoreDescending(
+    const WordDictionaryReader::PrefixSuggestionEntry& a,
+    const WordDictionaryReader::PrefixSuggestionEntry& b) {
+  // std::string compares its bytes as unsigned char.
+  const int c = a.word.compare(b.word);
+  if (c != 0) return c < 0;
+  return a.score > b.score;
+}
+
+bool ByScoreDescending(const WordDictionaryReader::PrefixSuggestionEntry& a,
+                       const WordDictionaryReader::PrefixSuggestionEntry& b) {
+  return a.score > b.score;
+}
+
+bool SameWord(const WordDictionaryReader::PrefixSuggestionEntry& a,
+              const WordDictionaryReader::PrefixSuggestionEntry& b) {
+  return a.word == b.word;
+}
+
+}  // namespace
+
+const int WordDictionaryReader::kMaxCompletionKeys;
+
+WordDictionaryReader::WordDictionaryReader()
+    : WordDictionaryReader(Options()) {}
+
+WordDictionaryReader::WordDictionaryReader(const Options& options)
+    : length_penalty_(options.length_penalty),
+      mmap_(nullptr),
+      trie_(new marisa::Trie),
+      trie_mapped_(false) {}
+
+WordDictionaryReader::~WordDictionaryReader() {
+  delete trie_;
+  delete mmap_;
+}
+
+void WordDictionaryReader::Reset() {
+  delete mmap_;
+  mmap_ = nullptr;
+  trie_->clear();
+  trie_mapped_ = false;
+  scores_.Clear();
+}
+
+bool WordDictionaryReader::LoadFromMMap(const MMap* mmap) {
+  Reset();
+  mmap_ = mmap;
+  if (mmap == nullptr) return false;
+  return InternalLoadFromArray(
+      reinterpret_cast<const unsigned char*>(mmap->GetBasePointer()),
+      mmap->GetSize());
+}
+
+bool WordDictionaryReader::LoadFromArray(const unsigned char* data,
+                                         unsigned int size) {
+  Reset();
+  return InternalLoadFromArray(data, size);
+}
+
+bool WordDictionaryReader::InternalLoadFromArray(const unsigned char* data,
+                                                 unsigned int size) {
+  // Whatever was read before goes; a failed load leaves no words.
+  trie_->clear();
+  trie_mapped_ = false;
+  scores_.Clear();
+  if (size == 0) return true;
+  if (data == nullptr) return false;
+
+  const unsigned int table_size = compressor_.Load(data, size);
+  if (table_size == 0 || table_size > size) return false;
+  unsigned int rest = size - table_size;
+  if (rest < kTrieLengthSize) return false;
+  const uint32_t trie_size = ReadLittleEndian32(data + table_size);
+  rest -= kTrieLengthSize;
+  if (trie_size > rest) return false;
+  const unsigned char* trie_image = data + table_size + kTrieLengthSize;
+
+  // marisa checks on map that every part of the image fits in the bytes
+  // given, the magic, the element size of its vectors and its config flags,
+  // and throws marisa::Exception otherwise: here a malformed image is a
+  // failed load. The image must also fill exactly the T bytes, so the score
+  // vector starts where the trie ends.
+  try {
+    trie_->map(trie_image, trie_size);
+    if (trie_->io_size() != trie_size) {
+      trie_->clear();
+      return false;
+    }
+  } catch (const marisa::Exception&) {
+    trie_->clear();
+    return false;
+  }
+  rest -= trie_size;
+
+  if (scores_.LoadFromArray(trie_image + trie_size, rest) == 0) {
+    trie_->clear();
+    scores_.Clear();
+    return false;
+  }
+  trie_mapped_ = true;
+  return true;
+}
+
+int WordDictionaryReader::num_entries() const {
+  if (!trie_mapped_) return 0;
+  const size_t n = trie_->num_keys();
+  return n > static_cast<size_t>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(n);
+}
+
+template <typename Visitor>
+void WordDictionaryReader::WalkCompletions(const std::string& key, int limit,
+                                           Visitor visit) const {
+  if (!trie_mapped_) return;
+  marisa::Agent agent;
+  agent.set_query(key.data(), key.size());
+  for (int walked = 0; limit < 0 || walked < limit; ++walked) {
+    if (!trie_->predictive_search(agent)) break;
+    const marisa::Key& found = agent.key();
+    visit(found.ptr(), found.length(),
+          scores_.Get(static_cast<int>(found.id())));
+  }
+}
+
+bool WordDictionaryReader::GetScore(const std::string& word,
+                                    int* score) const {
+  *score = 0;
+  std::string key;
+  if (!compressor_.Compress(word, &key)) return false;
+  if (!trie_mapped_) return false;
+  marisa::Agent agent;
+  agent.set_query(key.data(), key.size());
+  if (trie_->lookup(agent)) {
+    *score = scores_.Get(static_cast<int>(agent.key().id()));
+    return true;
+  }
+  // A sum of up to 20,000 int scores: kept wide and saturated, so that many
+  // large scores never wrap to a negative mass.
+  int64_t sum = 0;
+  const size_t key_length = key.size();
+  WalkCompletions(key, kMaxCompletionKeys,
+                  [&sum, key_length](const char*, size_t length,
+                                     int32_t s) {
+                    sum += ShiftScore(s, length - key_length);
+                  });
+  *score = SaturateToInt32(sum);
+  return false;
+}
+
+void WordDictionaryReader::GetWordsScores(
+    const std::string& prefix, int n,
+    std::vector<std::pair<int, std::string> >* out) const {
+  out->clear();
+  if (prefix.empty() || n <= 0) return;
+  std::string key;
+  if (!compressor_.Compress(prefix, &key)) return;
+
+  typedef std::pair<int, std::string> Pair;
+  util::nvx::TopN<Pair, std::greater<Pair> > top(static_cast<size_t>(n));
+  // One pair is reused for every offer: TopN copies it only when it keeps it.
+  Pair candidate;
+  const size_t key_length = key.size();
+  const int64_t penalty_base = static_cast<int64_t>(prefix.size()) + 4;
+  const bool penalty = length_penalty_;
+  WalkCompletions(
+      key, kMaxCompletionKeys,
+      [&](const char* ptr, size_t length, int32_t s) {
+        if (length == key_length) return;  // the prefix itself
+        if (penalty) {
+          const int64_t d = static_cast<int64_t>(length) - penalty_base;
+          if (d > 0) {
+            // Beyond 46340, d * d exceeds every int magnitude.
+            s = d > 46340 ? 0 : s / static_cast<int32_t>(d * d);
+          }
+        }
+        candidate.first = s;
+        candidate.second.assign(ptr, length);
+        top.push(candidate);
+      });
+  std::unique_ptr<std::vector<Pair> > kept(top.ExtractUnsorted());
+  out->swap(*kept);
+}
+
+void WordDictionaryReader::PrefixSearch(
+    const std::vector<std::string>& prefixes, int n,
+    std::vector<PrefixSuggestionEntry>* out) const {
+  std::vector<std::pair<int, std::string> > pairs;
+  for (size_t i = 0; i < prefixes.size(); ++i) {
+    const std::string& prefix = prefixes[i];
+    GetWordsScores(prefix, n, &pairs);
+    for (size_t j = 0; j < pairs.size(); ++j) {
+      PrefixSuggestionEntry entry;
+      entry.prefix = prefix;
+      compressor_.Decompress(pairs[j].second, &entry.word);
+      entry.score = pairs[j].first == kMaxScore ? kMaxScore - 1
+                                                : pairs[j].first;
+      out->push_back(std::move(entry));
+    }
+    // The marker keeps the typed prefix itself out of the result.
+    PrefixSuggestionEntry marker;
+    marker.word = prefix;
+    marker.score = kMaxScore;
+    out->push_back(std::move(marker));
+  }
+  std::sort(out->begin(), out->end(), ByWordThenScoreDescending);
+  out->erase(std::unique(out->begin(), out->end(), SameWord), out->end());
+  std::sort(out->begin(), out->end(), ByScoreDescending);
+  size_t markers = 0;
+  while (markers < out->size() && (*out)[markers].score == kMaxScore) {
+    ++markers;
+  }
+  out->erase(out->begin(), out->begin() + markers);
+  const size_t limit = n > 0 ? static_cast<size_t>(n) : 0;
+  if (out->size() > limit) out->resize(limit);
+}
+
+void WordDictionaryReader::EnumerateWords(
+    __gnu_cxx::hash_map<std::string, int>* out) const {
+  out->clear();
+  std::string key;
+  std::string word;
+  WalkCompletions(std::string(), -1,
+                  [&](const char* ptr, size_t length, int32_t s) {
+                    key.assign(ptr, length);
+                    if (compressor_.Decompress(key, &word)) {
+                      out->insert(std::make_pair(word, s));
+                    }
+                  });
+}
+
+}  // namespace t13n
+}  // namespace engine
+}  // namespace i18n_input

@@ -1,0 +1,465 @@
+// Tests of WordDictionaryReader: word-dictionary files assembled here from
+// readable word lists (character table, trie built with marisa's builder,
+// score vector), loaded from real files; the score and completion queries
+// against a slow reference over the word list; and loads of damaged files.
+
+#include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <marisa/iostream.h>
+#include <marisa/keyset.h>
+#include <marisa/trie.h>
+
+#include "gtest/gtest.h"
+#include "i18n/input/engine/lib/internal/mmap.h"
+#include "i18n/input/engine/t13n/internal/storage/score_vector.h"
+#include "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.h"
+#include "testing/guarded_mmap.h"
+
+namespace i18n_input {
+namespace engine {
+namespace t13n {
+namespace {
+
+using testing_support::GuardedMMap;
+typedef WordDictionaryReader::PrefixSuggestionEntry Entry;
+typedef std::vector<std::pair<std::string, int> > WordList;
+
+const int kIntMax = std::numeric_limits<int>::max();
+const int kIntMin = std::numeric_limits<int>::min();
+
+WordList ReadWordList(const std::string& name) {
+  std::ifstream in(std::string(NORVEX_MODELS_SOURCE_TESTDATA_DIR) + "/" + name);
+  EXPECT_TRUE(in.good()) << name;
+  WordList words;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    EXPECT_NE(std::string::npos, tab) << line;
+    if (tab == std::string::npos) continue;
+    words.push_back(std::make_pair(line.substr(0, tab),
+                                   atoi(line.c_str() + tab + 1)));
+  }
+  return words;
+}
+
+// A word-dictionary image and where its parts start.
+struct Image {
+  std::string bytes;
+  size_t trie_length_offset = 0;  // the u32 T
+  size_t trie_offset = 0;
+  size_t scores_offset = 0;
+  std::unique_ptr<VarintEncodingCompressor> compressor;  // its table
+};
+
+// Assembles the file of `words`: the character table of the words, the trie
+// of their coded forms built by marisa, and their scores in key-id order.
+Image BuildImage(const WordList& words) {
+  Image image;
+  std::vector<std::string> texts;
+  for (const auto& w : words) texts.push_back(w.first);
+  std::vector<std::string> codes;
+  image.compressor.reset(
+      VarintEncodingCompressor::CreateAndBatchCompress(texts, &codes));
+  EXPECT_TRUE(image.compressor != nullptr);
+  marisa::Keyset keyset;
+  for (const std::string& code : codes) {
+    keyset.push_back(code.data(), code.size());
+  }
+  marisa::Trie trie;
+  trie.build(keyset);
+  std::vector<int> scores(trie.num_keys(), 0);
+  for (size_t i = 0; i < keyset.size(); ++i) {
+    scores[keyset[i].id()] = words[i].second;
+  }
+  std::ostringstream trie_image;
+  marisa::write(trie_image, trie);
+  ScoreVector score_vector;
+  score_vector.LoadFromVector(scores);
+
+  image.compressor->Save(&image.bytes);
+  image.trie_length_offset = image.bytes.size();
+  const uint32_t t = static_cast<uint32_t>(trie_image.str().size());
+  for (int i = 0; i < 4; ++i) image.bytes.push_back(static_cast<char>(t >> (8 * i)));
+  image.trie_offset = image.bytes.size();
+  image.bytes += trie_image.str();
+  image.scores_offset = image.bytes.size();
+  score_vector.AppendToString(&image.bytes);
+  return image;
+}
+
+// A real file holding `bytes`, removed with the object.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& bytes) {
+    char name[] = "/tmp/word_dictionary_reader_test_XXXXXX";
+    const int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    path_ = name;
+    EXPECT_EQ(static_cast<ssize_t>(bytes.size()),
+              write(fd, bytes.data(), bytes.size()));
+    close(fd);
+  }
+  ~TempFile() { unlink(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Loads `bytes` through the mapping factory from a real file.
+bool LoadFromFile(const std::string& bytes, WordDictionaryReader* reader) {
+  TempFile file(bytes);
+  FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
+  MMap* mmap = FileMMapFactory::Create(file.path(), MMap::kReadOnly, false,
+                                       0, &status);
+  EXPECT_EQ(FileMMapFactory::kOpened, status);
+  return reader->LoadFromMMap(mmap);
+}
+
+// Number of UTF-8 characters: with a small table every character has a
+// one-byte code, so this is also the coded length.
+size_t Chars(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The slow reference of GetScore's miss path.
+int64_t ReferencePrefixMass(const WordList& words, const std::string& prefix) {
+  int64_t sum = 0;
+  for (const auto& w : words) {
+    if (!StartsWith(w.first, prefix)) continue;
+    const size_t d = Chars(w.first) - Chars(prefix);
+    sum += d >= 32 ? (w.second < 0 ? -1 : 0) : (w.second >> d);
+  }
+  return sum;
+}
+
+class WordDictionaryReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    words_ = ReadWordList("hi_words.tsv");
+    ASSERT_EQ(12u, words_.size());
+    image_ = BuildImage(words_);
+    ASSERT_TRUE(LoadFromFile(image_.bytes, &reader_));
+  }
+
+  std::string Code(const std::string& word) {
+    std::string code;
+    EXPECT_TRUE(image_.compressor->Compress(word, &code)) << word;
+    return code;
+  }
+
+  WordList words_;
+  Image image_;
+  WordDictionaryReader reader_;
+};
+
+TEST_F(WordDictionaryReaderTest, EveryWordHasItsScore) {
+  EXPECT_EQ(static_cast<int>(words_.size()), reader_.num_entries());
+  for (const auto& w : words_) {
+    int score = 12345;
+    EXPECT_TRUE(reader_.GetScore(w.first, &score)) << w.first;
+    EXPECT_EQ(w.second, score) << w.first;
+  }
+  __gnu_cxx::hash_map<std::string, int> all;
+  all["stale"] = 1;
+  reader_.EnumerateWords(&all);
+  EXPECT_EQ(words_.size(), all.size());
+  for (const auto& w : words_) EXPECT_EQ(w.second, all[w.first]) << w.first;
+}
+
+TEST_F(WordDictionaryReaderTest, MissSumsShiftedScoresOfCompletions) {
+  // कम begins कमल (40) and कमर (8), one character longer: 20 + 4.
+  int score = -1;
+  EXPECT_FALSE(reader_.GetScore("\xE0\xA4\x95\xE0\xA4\xAE", &score));
+  EXPECT_EQ(24, score);
+  const char* const kPrefixes[] = {
+      "",                                  // every word
+      "\xE0\xA4\xA8",                      // न
+      "\xE0\xA4\xA8\xE0\xA4\xAE",          // नम
+      "\xE0\xA4\xB0\xE0\xA4\xBE",          // रा
+      "\xE0\xA4\x98\xE0\xA4\xB0\xE0\xA4\xB5",  // घरव: a negative score
+      "\xE0\xA4\xB2",                      // ल: in the table, begins no word
+  };
+  for (const char* prefix : kPrefixes) {
+    score = -1;
+    EXPECT_FALSE(reader_.GetScore(prefix, &score)) << prefix;
+    EXPECT_EQ(ReferencePrefixMass(words_, prefix), score) << prefix;
+  }
+}
+
+TEST_F(WordDictionaryReaderTest, UncodableWordScoresZero) {
+  const char* const kWords[] = {
+      "\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2x",  // कमल + a character not in
+                                                // the table
+      "x",
+      "\xE0\xA4",  // truncated UTF-8
+  };
+  for (const char* word : kWords) {
+    int score = -1;
+    EXPECT_FALSE(reader_.GetScore(word, &score)) << word;
+    EXPECT_EQ(0, score) << word;
+    std::vector<std::pair<int, std::string> > out(1);
+    reader_.GetWordsScores(word, 5, &out);
+    EXPECT_TRUE(out.empty()) << word;
+  }
+}
+
+TEST_F(WordDictionaryReaderTest, WordsScoresOfPrefix) {
+  std::vector<std::pair<int, std::string> > out(1);
+  reader_.GetWordsScores("", 5, &out);
+  EXPECT_TRUE(out.empty());
+
+  // नया is a word and the prefix: only its completion comes back. Its 5
+  // coded bytes are fewer than the prefix's 9 bytes plus 4: no penalty.
+  reader_.GetWordsScores("\xE0\xA4\xA8\xE0\xA4\xAF\xE0\xA4\xBE", 5, &out);
+  ASSERT_EQ(1u, out.size());
+  EXPECT_EQ(60, out[0].first);
+  EXPECT_EQ(Code("\xE0\xA4\xA8\xE0\xA4\xAF\xE0\xA4\xBE\xE0\xA4\xAA\xE0\xA4"
+                 "\xA8"),
+            out[0].second);
+
+  // The best 2 of the 5 words beginning with न.
+  reader_.GetWordsScores("\xE0\xA4\xA8", 2, &out);
+  std::sort(out.begin(), out.end());
+  ASSERT_EQ(2u, out.size());
+  EXPECT_EQ(500, out[0].first);
+  EXPECT_EQ(Code("\xE0\xA4\xA8\xE0\xA4\xAF\xE0\xA4\xBE"), out[0].second);
+  EXPECT_EQ(1000, out[1].first);
+}
+
+TEST_F(WordDictionaryReaderTest, PrefixSearchMergesPrefixes) {
+  // न and नया, where नया is also a completion of न: नया never comes back,
+  // नयापन (a completion of both) once.
+  const std::string kNa = "\xE0\xA4\xA8";
+  const std::string kNaya = "\xE0\xA4\xA8\xE0\xA4\xAF\xE0\xA4\xBE";
+  std::vector<Entry> out;
+  reader_.PrefixSearch({kNa, kNaya}, 10, &out);
+  std::vector<std::pair<int, std::string> > got;
+  for (const Entry& e : out) got.push_back(std::make_pair(e.score, e.word));
+  const std::vector<std::pair<int, std::string> > want = {
+      {1000, "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4"
+             "\xE0\xA5\x87"},
+      {300, "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\x95"},
+      {120, "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xA8"},
+      {60, kNaya + "\xE0\xA4\xAA\xE0\xA4\xA8"},
+  };
+  EXPECT_EQ(want, got);
+  for (const Entry& e : out) EXPECT_EQ(kNa, e.prefix) << e.word;
+
+  // The cut to n, over what the vector held before.
+  Entry old;
+  old.prefix = "p";
+  old.word = "w";
+  old.score = 700;
+  out.assign(1, old);
+  reader_.PrefixSearch({kNa}, 2, &out);
+  ASSERT_EQ(2u, out.size());
+  EXPECT_EQ(1000, out[0].score);
+  EXPECT_EQ("w", out[1].word);
+}
+
+// Small dictionaries of ASCII words for the arithmetic of the queries.
+TEST(WordDictionaryReaderArithmeticTest, LengthPenalty) {
+  const WordList words = {{"abc", 5},        {"abcdefg", 900},
+                          {"abcdefgh", 900}, {"abcdefghi", 900},
+                          {"abcdefghij", 900}};
+  const Image image = BuildImage(words);
+  struct Case {
+    bool penalty;
+    std::map<std::string, int> want;
+  };
+  const Case kCases[] = {
+      // d = coded length - (3 + 4): 0, 1, 2, 3.
+      {true, {{"abcdefg", 900}, {"abcdefgh", 900}, {"abcdefghi", 225},
+              {"abcdefghij", 100}}},
+      {false, {{"abcdefg", 900}, {"abcdefgh", 900}, {"abcdefghi", 900},
+               {"abcdefghij", 900}}},
+  };
+  for (const Case& c : kCases) {
+    WordDictionaryReader::Options options;
+    options.length_penalty = c.penalty;
+    WordDictionaryReader reader(options);
+    ASSERT_TRUE(LoadFromFile(image.bytes, &reader));
+    std::vector<std::pair<int, std::string> > out;
+    reader.GetWordsScores("abc", 10, &out);
+    std::map<std::string, int> got;
+    for (const auto& p : out) {
+      std::string word;
+      EXPECT_TRUE(image.compressor->Decompress(p.second, &word));
+      got[word] = p.first;
+    }
+    EXPECT_EQ(c.want, got) << "penalty " << c.penalty;
+  }
+}
+
+TEST(WordDictionaryReaderArithmeticTest, ExtremeScores) {
+  const WordList words = {{"ab", kIntMax}, {"ac", kIntMax}, {"ad", kIntMax},
+                          {"xb", kIntMin}, {"xc", kIntMin}, {"xd", kIntMin},
+                          {"q", 3}};
+  const Image image = BuildImage(words);
+  WordDictionaryReader reader;
+  ASSERT_TRUE(LoadFromFile(image.bytes, &reader));
+
+  // A stored INT_MAX is reported one lower, so it is never taken for the
+  // marker of a typed prefix.
+  std::vector<Entry> out;
+  reader.PrefixSearch({"a"}, 5, &out);
+  ASSERT_EQ(3u, out.size());
+  for (const Entry& e : out) EXPECT_EQ(kIntMax - 1, e.score) << e.word;
+
+  // Former fault: three completions of half INT_MAX each summed in an int
+  // wrapped to a negative mass; the sum saturates instead.
+  int score = 0;
+  EXPECT_FALSE(reader.GetScore("a", &score));
+  EXPECT_EQ(kIntMax, score);
+  EXPECT_FALSE(reader.GetScore("x", &score));
+  EXPECT_EQ(kIntMin, score);
+}
+
+TEST(WordDictionaryReaderEmptyTest, EmptyRegionHasNoWords) {
+  GuardedMMap* empty = new GuardedMMap("");
+  WordDictionaryReader reader;
+  ASSERT_TRUE(reader.LoadFromMMap(empty));
+  EXPECT_EQ(0, reader.num_entries());
+  int score = -1;
+  EXPECT_FALSE(reader.GetScore("", &score));
+  EXPECT_EQ(0, score);
+  std::vector<std::pair<int, std::string> > pairs;
+  reader.GetWordsScores("a", 3, &pairs);
+  EXPECT_TRUE(pairs.empty());
+  std::vector<Entry> out;
+  reader.PrefixSearch({"a"}, 3, &out);
+  EXPECT_TRUE(out.empty());
+  __gnu_cxx::hash_map<std::string, int> all;
+  reader.EnumerateWords(&all);
+  EXPECT_TRUE(all.empty());
+  EXPECT_TRUE(reader.LoadFromArray(nullptr, 0));
+}
+
+// Damaged copies of a good file: each must fail to load, read nothing past
+// the region and leave a reader that finds nothing.
+class WordDictionaryReaderCorruptionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    image_ = BuildImage(ReadWordList("hi_words.tsv"));
+  }
+
+  static void ExpectLoadFails(const std::string& bytes,
+                              const std::string& what) {
+    WordDictionaryReader reader;
+    EXPECT_FALSE(reader.LoadFromMMap(new GuardedMMap(bytes))) << what;
+    EXPECT_EQ(0, reader.num_entries()) << what;
+    int score = -1;
+    EXPECT_FALSE(reader.GetScore("", &score)) << what;
+    EXPECT_EQ(0, score) << what;
+    std::vector<Entry> out;
+    reader.PrefixSearch({"\xE0\xA4\xA8"}, 3, &out);
+    EXPECT_TRUE(out.empty()) << what;
+  }
+
+  static void Put32(std::string* bytes, size_t offset, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*bytes)[offset + i] = static_cast<char>(v >> (8 * i));
+  }
+
+  Image image_;
+};
+
+TEST_F(WordDictionaryReaderCorruptionTest, GoodImageLoadsFromGuardedRegion) {
+  WordDictionaryReader reader;
+  EXPECT_TRUE(reader.LoadFromMMap(new GuardedMMap(image_.bytes)));
+  EXPECT_EQ(12, reader.num_entries());
+}
+
+TEST_F(WordDictionaryReaderCorruptionTest, EveryTruncationFails) {
+  for (size_t size = 1; size < image_.bytes.size(); ++size) {
+    ExpectLoadFails(image_.bytes.substr(0, size),
+                    "truncated to " + std::to_string(size));
+  }
+}
+
+TEST_F(WordDictionaryReaderCorruptionTest, DamagedLengthsFail) {
+  const uint32_t t =
+      static_cast<uint32_t>(image_.scores_offset - image_.trie_offset);
+  const uint32_t after_length =
+      static_cast<uint32_t>(image_.bytes.size() - image_.trie_offset);
+  const struct {
+    size_t offset;
+    uint32_t value;
+    const char* what;
+  } kCases[] = {
+      {image_.trie_length_offset, t - 1, "trie length one short"},
+      {image_.trie_length_offset, t + 1, "trie length one long"},
+      {image_.trie_length_offset, after_length, "trie length to the end"},
+      {image_.trie_length_offset, after_length + 1, "trie length past the end"},
+      {image_.trie_length_offset, 0xFFFFFFFFu, "trie length 2^32 - 1"},
+      {image_.trie_length_offset, 0, "trie length 0"},
+      {image_.scores_offset, 0xFFFFFFFFu, "distinct-score count huge"},
+      {image_.scores_offset, 0x40000000u, "distinct-score count wraps x4"},
+      {image_.trie_offset, 0, "trie magic"},
+  };
+  for (const auto& c : kCases) {
+    std::string bytes = image_.bytes;
+    Put32(&bytes, c.offset, c.value);
+    ExpectLoadFails(bytes, c.what);
+  }
+  // A character-table count larger than the table.
+  std::string bytes = image_.bytes;
+  bytes[0] = static_cast<char>(0x7F);
+  ExpectLoadFails(bytes, "character count");
+  // An invalid varint at the start.
+  ExpectLoadFails(std::string(5, '\xFF') + image_.bytes, "varint");
+}
+
+// The trie library checks the magic, the sizes of the parts of its image
+// and its flags when it maps them; it does not check their contents.
+TEST_F(WordDictionaryReaderCorruptionTest, DamagedTrieImageFails) {
+  const size_t t = image_.scores_offset - image_.trie_offset;
+  const struct {
+    size_t offset;  // from the start of the trie image
+    char value;
+    const char* what;
+  } kCases[] = {
+      {0, 'w', "magic"},
+      {15, 'x', "magic terminator"},
+      {16, '\x01', "size of the first bit vector's units"},
+      {23, '\x80', "size of the first bit vector's units, high byte"},
+      {t - 1, '\xFF', "config flags"},
+  };
+  for (const auto& c : kCases) {
+    std::string bytes = image_.bytes;
+    bytes[image_.trie_offset + c.offset] ^= c.value;
+    ExpectLoadFails(bytes, c.what);
+  }
+  // An image that fills fewer than the T bytes: the trie takes all of them,
+  // so its length is no longer what it maps.
+  std::string bytes = image_.bytes;
+  bytes.insert(image_.scores_offset, 4, '\0');
+  Put32(&bytes, image_.trie_length_offset, static_cast<uint32_t>(t + 4));
+  ExpectLoadFails(bytes, "trie shorter than its length");
+}
+
+}  // namespace
+}  // namespace t13n
+}  // namespace engine
+}  // namespace i18n_input
