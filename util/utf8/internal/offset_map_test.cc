@@ -4,17 +4,14 @@
 #include "util/utf8/internal/offset_map.h"
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/stubs/norvex3/base/command_line_flags.h"
+#include "testing/file_bytes.h"
 #include "testing/log_capture.h"
 
 DECLARE_int32(v);
@@ -439,13 +436,6 @@ TEST(OffsetMapTest, ComposeOfMismatchedMapsIsLogged) {
       << log.AllText();
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(OffsetMapTest, Printing) {
   OffsetMap m;
   for (int i = 0; i < 25; ++i) {
@@ -453,11 +443,10 @@ TEST(OffsetMapTest, Printing) {
     m.Insert(i + 1);
   }
   m.Copy(2);  // pending: Printmap flushes it
-  char path[] = "/tmp/offset_map_test_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  m.Printmap(path);
+  testing_support::ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.File("map");
+  m.Printmap(path.c_str());
   std::string want = "Offsetmap: 51 bytes\n";
   for (int i = 0; i < 51; ++i) {
     char item[8];
@@ -472,8 +461,7 @@ TEST(OffsetMapTest, Printing) {
     if ((i + 1) % 20 == 0) want += "\n";
   }
   want += "\n";
-  EXPECT_EQ(want, ReadFile(path));
-  unlink(path);
+  EXPECT_EQ(want, testing_support::ReadFileBytes(path));
 
   testing::internal::CaptureStderr();
   m.Printmap("/nonexistent-dir/x");

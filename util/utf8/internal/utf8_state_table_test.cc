@@ -14,11 +14,14 @@
 #include "strings/string_piece.h"
 #include "testing/guarded_pages.h"
 #include "testing/log_capture.h"
+#include "testing/text_bytes.h"
 #include "util/utf8/internal/offset_map.h"
 #include "util/utf8/internal/utf8_test_machines.h"
 
 namespace {
 
+using testing_support::EncodeUtf8;
+using testing_support::HexBytes;
 using utf8_testing::HasMachine;
 using utf8_testing::LowerLikeMachine;
 using utf8_testing::ScanMachine;
@@ -31,37 +34,6 @@ const int kSlowFactor = 2;  // exhaustive loops take every other case
 #else
 const int kSlowFactor = 1;
 #endif
-
-std::string Hex(const std::string& s) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out += ' ';
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
-std::string U8(int cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
 
 StringPiece SP(const std::string& s) {
   return StringPiece(s.data(), static_cast<int32_t>(s.size()));
@@ -135,26 +107,28 @@ int RefScan(const std::string& s, bool interchange, int* consumed) {
 
 // The mapping of LowerLikeMachine; empty when the character is unchanged.
 std::string RefLowerMap(int cp, bool plain) {
-  if (cp >= 'A' && cp <= 'Z') return U8(cp + 0x20);
-  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return U8(cp + 0x20);
-  if (cp == 0x100) return U8(0x101);
+  if (cp >= 'A' && cp <= 'Z') return EncodeUtf8(cp + 0x20);
+  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return EncodeUtf8(cp + 0x20);
+  if (cp == 0x100) return EncodeUtf8(0x101);
   if (cp == 0x130) return "i";
-  if (cp == 0x23A) return U8(0x2C65);
-  if (cp == 0x23E) return U8(0x2C66);
-  if (cp >= 0x410 && cp <= 0x42F) return U8(cp + 0x20 + (cp >= 0x420 ? 0 : 0));
-  if (cp >= 0x10A0 && cp <= 0x10BF) return U8(0x2D00 + (cp - 0x10A0));
-  if (cp == 0x2126) return U8(0x3C9);
+  if (cp == 0x23A) return EncodeUtf8(0x2C65);
+  if (cp == 0x23E) return EncodeUtf8(0x2C66);
+  if (cp >= 0x410 && cp <= 0x42F) {
+    return EncodeUtf8(cp + 0x20 + (cp >= 0x420 ? 0 : 0));
+  }
+  if (cp >= 0x10A0 && cp <= 0x10BF) return EncodeUtf8(0x2D00 + (cp - 0x10A0));
+  if (cp == 0x2126) return EncodeUtf8(0x3C9);
   if (cp == 0x212A) return "k";
   if (cp == 0xFF06) return plain ? "&" : "&amp;";
   if (cp == 0xFF11) return "1";
   switch (cp) {
-    case 0xFF71: return U8(0x30A2);
-    case 0xFF73: return U8(0x30A6);
-    case 0xFF76: return U8(0x30AB);
-    case 0xFF80: return U8(0x30BF);
-    case 0xFF8A: return U8(0x30CF);
-    case 0xFF9E: return U8(0x309B);
-    case 0xFF9F: return U8(0x309C);
+    case 0xFF71: return EncodeUtf8(0x30A2);
+    case 0xFF73: return EncodeUtf8(0x30A6);
+    case 0xFF76: return EncodeUtf8(0x30AB);
+    case 0xFF80: return EncodeUtf8(0x30BF);
+    case 0xFF8A: return EncodeUtf8(0x30CF);
+    case 0xFF9E: return EncodeUtf8(0x309B);
+    case 0xFF9F: return EncodeUtf8(0x309C);
   }
   return "";
 }
@@ -191,7 +165,7 @@ bool operator==(const ReplaceResult& a, const ReplaceResult& b) {
 std::ostream& operator<<(std::ostream& os, const ReplaceResult& r) {
   return os << "{code " << r.code << ", consumed " << r.consumed
             << ", filled " << r.filled << ", changed " << r.changed << ", out "
-            << Hex(r.out) << "}";
+            << HexBytes(r.out) << "}";
 }
 
 // What LowerLikeMachine makes of s with unlimited room.
@@ -217,7 +191,7 @@ ReplaceResult RefLower(const std::string& s, bool plain) {
                                                                          : 0;
       const int merged = mark != 0 ? RefMerge(cp, mark) : 0;
       if (merged != 0) {
-        mapped = U8(merged);
+        mapped = EncodeUtf8(merged);
         i += 3;
       }
     }
@@ -341,8 +315,9 @@ TEST(UTF8GenericScanTest, Cases) {
     int consumed = -1;
     const int code = UTF8GenericScan(ScanMachine(c.interchange), SP(c.in),
                                      &consumed);
-    EXPECT_EQ(c.code, code) << Hex(c.in) << " interchange " << c.interchange;
-    EXPECT_EQ(c.consumed, consumed) << Hex(c.in);
+    EXPECT_EQ(c.code, code)
+        << HexBytes(c.in) << " interchange " << c.interchange;
+    EXPECT_EQ(c.consumed, consumed) << HexBytes(c.in);
   }
 }
 
@@ -367,7 +342,7 @@ TEST(UTF8GenericScanTest, ExhaustiveShortStrings) {
             const int want = RefScan(s, interchange, &want_consumed);
             const int code = UTF8GenericScan(st, SP(s), &consumed);
             if (code != want || consumed != want_consumed) {
-              ADD_FAILURE() << Hex(s) << " interchange " << interchange
+              ADD_FAILURE() << HexBytes(s) << " interchange " << interchange
                             << ": got " << code << "/" << consumed << " want "
                             << want << "/" << want_consumed;
               return;
@@ -392,14 +367,14 @@ TEST(UTF8GenericScanTest, SkipsAgreeWithByteByByteScan) {
       const int want = RefScan(s, interchange, &want_consumed);
       const int code = UTF8GenericScan(st, SP(s), &consumed);
       const int slow = UTF8GenericScan(&no_skip, SP(s), &slow_consumed);
-      ASSERT_EQ(want, code) << Hex(s);
-      ASSERT_EQ(want_consumed, consumed) << Hex(s);
-      ASSERT_EQ(want, slow) << Hex(s);
-      ASSERT_EQ(want_consumed, slow_consumed) << Hex(s);
+      ASSERT_EQ(want, code) << HexBytes(s);
+      ASSERT_EQ(want_consumed, consumed) << HexBytes(s);
+      ASSERT_EQ(want, slow) << HexBytes(s);
+      ASSERT_EQ(want_consumed, slow_consumed) << HexBytes(s);
       if (!interchange) {
         const int fast = UTF8GenericScanFastAscii(st, SP(s), &consumed);
-        ASSERT_EQ(want, fast) << Hex(s);
-        ASSERT_EQ(want_consumed, consumed) << Hex(s);
+        ASSERT_EQ(want, fast) << HexBytes(s);
+        ASSERT_EQ(want_consumed, consumed) << HexBytes(s);
       }
     }
   }
@@ -432,11 +407,11 @@ TEST(UTF8GenericScanTest, NonContinuationByteInShortRowIsIllegal) {
       s.push_back(static_cast<char>(b));
       int consumed = -1;
       EXPECT_EQ(kExitIllegalStructure, UTF8GenericScan(st, SP(s), &consumed))
-          << Hex(s);
-      EXPECT_EQ(2, consumed) << Hex(s);
+          << HexBytes(s);
+      EXPECT_EQ(2, consumed) << HexBytes(s);
       const ReplaceResult r = RunLoop(st, s, Room(s));
-      EXPECT_EQ(kExitIllegalStructure, r.code) << Hex(s);
-      EXPECT_EQ(2, r.consumed) << Hex(s);
+      EXPECT_EQ(kExitIllegalStructure, r.code) << HexBytes(s);
+      EXPECT_EQ(2, r.consumed) << HexBytes(s);
     }
   }
 }
@@ -471,11 +446,11 @@ TEST(UTF8CoerceTest, ReplacesEachByteWhereNoCharacterStarts) {
     std::vector<char> dst(c.in.size());
     const char* got = UTF8CoerceToValidWithMachine(st, SP(c.in), dst.data(), '?');
     EXPECT_EQ(dst.data(), got);
-    EXPECT_EQ(c.out, std::string(got, c.in.size())) << Hex(c.in);
+    EXPECT_EQ(c.out, std::string(got, c.in.size())) << HexBytes(c.in);
     // In place.
     std::string inplace = c.in;
     got = UTF8CoerceToValidWithMachine(st, SP(inplace), &inplace[0], '?');
-    EXPECT_EQ(c.out, inplace) << Hex(c.in);
+    EXPECT_EQ(c.out, inplace) << HexBytes(c.in);
   }
   const std::string valid = "h\xC3\xA9llo \xF0\x9F\x98\x80";
   char unused[1];
@@ -491,16 +466,17 @@ TEST(UTF8CoerceTest, ResultIsValidAndKeepsValidRuns) {
     const char* got = UTF8CoerceToValidWithMachine(st, SP(in), dst.data(), ' ');
     const std::string out(got, in.size());
     int consumed;
-    ASSERT_EQ(kExitDone, UTF8GenericScan(st, SP(out), &consumed)) << Hex(in);
+    ASSERT_EQ(kExitDone, UTF8GenericScan(st, SP(out), &consumed))
+        << HexBytes(in);
     // Bytes either kept or replaced, and every valid character kept.
     size_t i = 0;
     while (i < in.size()) {
       int len, cp;
       if (RefChar(in, i, false, &len, &cp) == 0) {
-        ASSERT_EQ(in.substr(i, len), out.substr(i, len)) << Hex(in);
+        ASSERT_EQ(in.substr(i, len), out.substr(i, len)) << HexBytes(in);
         i += len;
       } else {
-        ASSERT_EQ(' ', out[i]) << Hex(in);
+        ASSERT_EQ(' ', out[i]) << HexBytes(in);
         ++i;
       }
     }
@@ -528,8 +504,8 @@ TEST(UTF8TrimToCharsTest, Cases) {
   for (const auto& c : cases) {
     StringPiece p = SP(c.in);
     EXPECT_EQ(&p, UTF8TrimToChars(&p));
-    EXPECT_EQ(c.in.data() + c.start, p.data()) << Hex(c.in);
-    EXPECT_EQ(c.len, p.length()) << Hex(c.in);
+    EXPECT_EQ(c.in.data() + c.start, p.data()) << HexBytes(c.in);
+    EXPECT_EQ(c.len, p.length()) << HexBytes(c.in);
   }
 }
 
@@ -572,7 +548,7 @@ TEST_P(LowerLikeTest, OnePassOfTheCore) {
       {"1abc", {kExitDoAgain, 3, 3, 0, "1ab"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.want, RunCore(st(), c.in, Room(c.in))) << Hex(c.in);
+    EXPECT_EQ(c.want, RunCore(st(), c.in, Room(c.in))) << HexBytes(c.in);
   }
 }
 
@@ -608,10 +584,10 @@ TEST_P(LowerLikeTest, EveryRewriteCode) {
   };
   for (const auto& c : cases) {
     const ReplaceResult r = RunLoop(st(), c.in, Room(c.in), c.plain);
-    EXPECT_EQ(kExitDone, r.code) << Hex(c.in);
-    EXPECT_EQ(static_cast<int>(c.in.size()), r.consumed) << Hex(c.in);
-    EXPECT_EQ(c.out, r.out) << Hex(c.in) << " got " << Hex(r.out);
-    EXPECT_EQ(c.changed, r.changed) << Hex(c.in);
+    EXPECT_EQ(kExitDone, r.code) << HexBytes(c.in);
+    EXPECT_EQ(static_cast<int>(c.in.size()), r.consumed) << HexBytes(c.in);
+    EXPECT_EQ(c.out, r.out) << HexBytes(c.in) << " got " << HexBytes(r.out);
+    EXPECT_EQ(c.changed, r.changed) << HexBytes(c.in);
   }
 }
 
@@ -632,9 +608,9 @@ TEST_P(LowerLikeTest, StopsGiveBackTheCharacter) {
   };
   for (const auto& c : cases) {
     const ReplaceResult r = RunLoop(st(), c.in, Room(c.in));
-    EXPECT_EQ(c.code, r.code) << Hex(c.in);
-    EXPECT_EQ(c.consumed, r.consumed) << Hex(c.in);
-    EXPECT_EQ(c.out, r.out) << Hex(c.in);
+    EXPECT_EQ(c.code, r.code) << HexBytes(c.in);
+    EXPECT_EQ(c.consumed, r.consumed) << HexBytes(c.in);
+    EXPECT_EQ(c.out, r.out) << HexBytes(c.in);
   }
 }
 
@@ -669,7 +645,7 @@ TEST_P(LowerLikeTest, AgreesWithReference) {
     const bool plain = iter % 2 == 0;
     const ReplaceResult want = RefLower(s, plain);
     const ReplaceResult got = RunLoop(st(), s, Room(s), plain);
-    ASSERT_EQ(want, got) << Hex(s) << " plain " << plain;
+    ASSERT_EQ(want, got) << HexBytes(s) << " plain " << plain;
   }
 }
 
@@ -683,7 +659,7 @@ TEST(LowerLikeRowsTest, ShortStringsAgreeAcrossRowSizes) {
       const ReplaceResult r6 = RunCore(LowerLikeMachine(6), s, Room(s));
       const ReplaceResult r8 = RunCore(LowerLikeMachine(8), s, Room(s));
       if (!(r6 == r8)) {
-        ADD_FAILURE() << Hex(s) << ": " << r6 << " vs " << r8;
+        ADD_FAILURE() << HexBytes(s) << ": " << r6 << " vs " << r8;
         return;
       }
     }
@@ -712,10 +688,10 @@ TEST_P(LowerLikeTest, RecordsTheOffsetMap) {
     const ReplaceResult r = RunLoop(st(), c.in, Room(c.in), false, &map);
     ASSERT_EQ(kExitDone, r.code);
     map.FlushAll();
-    EXPECT_EQ(c.map, map.DebugString()) << Hex(c.in);
+    EXPECT_EQ(c.map, map.DebugString()) << HexBytes(c.in);
     for (size_t i = 0; i < c.forward.size(); ++i) {
       EXPECT_EQ(c.forward[i], map.MapForward(static_cast<int>(i)))
-          << Hex(c.in) << " offset " << i;
+          << HexBytes(c.in) << " offset " << i;
     }
   }
 }
@@ -742,9 +718,9 @@ TEST(StartBlockExitsTest, EachExitOfAStartRow) {
     for (const auto& c : cases) {
       const ReplaceResult r = RunLoop(StartBlockExitMachine(shift), c.in,
                                       Room(c.in));
-      EXPECT_EQ(c.code, r.code) << Hex(c.in) << " shift " << shift;
-      EXPECT_EQ(c.consumed, r.consumed) << Hex(c.in);
-      EXPECT_EQ(c.out, r.out) << Hex(c.in);
+      EXPECT_EQ(c.code, r.code) << HexBytes(c.in) << " shift " << shift;
+      EXPECT_EQ(c.consumed, r.consumed) << HexBytes(c.in);
+      EXPECT_EQ(c.out, r.out) << HexBytes(c.in);
     }
   }
 }
@@ -853,14 +829,14 @@ TEST_P(LowerLikeTest, FastPathLoopAgreesWithMachineAlone) {
     OffsetMap map_fast, map_plain;
     const ReplaceResult fast = RunPrefixLoop(st(), s, Room(s), &map_fast);
     const ReplaceResult plain = RunLoop(st(), s, Room(s), false, &map_plain);
-    ASSERT_EQ(plain, fast) << Hex(s);
+    ASSERT_EQ(plain, fast) << HexBytes(s);
     for (int i = 0; i <= static_cast<int>(s.size()) + 1; ++i) {
       ASSERT_EQ(map_plain.MapForward(i), map_fast.MapForward(i))
-          << Hex(s) << " offset " << i;
+          << HexBytes(s) << " offset " << i;
     }
     for (int i = 0; i <= plain.filled + 1; ++i) {
       ASSERT_EQ(map_plain.MapBack(i), map_fast.MapBack(i))
-          << Hex(s) << " offset " << i;
+          << HexBytes(s) << " offset " << i;
     }
   }
 }
@@ -887,8 +863,8 @@ TEST_P(LowerLikeTest, ShortReplaceGrowsItsOutput) {
     EXPECT_EQ(c.changed, UTF8ReplaceShortWithMachine(
                              st(), c.in.data(), static_cast<int>(c.in.size()),
                              &out))
-        << Hex(c.in);
-    EXPECT_EQ(c.out, out) << Hex(c.in);
+        << HexBytes(c.in);
+    EXPECT_EQ(c.out, out) << HexBytes(c.in);
   }
   std::string out = "junk";
   EXPECT_EQ(0, UTF8ReplaceShortWithMachine(st(), "abc", -1, &out));
@@ -917,7 +893,7 @@ TEST(UTF8GenericReplaceTwoByteTest, Cases) {
     r.code = UTF8GenericReplaceTwoByte(st, SP(c.in), dst, &r.consumed,
                                        &r.filled, &r.changed);
     r.out.assign(buf.data(), r.filled);
-    EXPECT_EQ(c.want, r) << Hex(c.in);
+    EXPECT_EQ(c.want, r) << HexBytes(c.in);
   }
   OffsetMap map;
   std::vector<char> buf(8);
@@ -978,13 +954,13 @@ TEST(UTF8PropertyTest, OneByteMachines) {
       const std::string nul_terminated = c.in + std::string(1, '\0');
       const bool has = big ? UTF8HasGenericPropertyBigOneByte(*st, nul_terminated.c_str())
                            : UTF8HasGenericProperty(*st, nul_terminated.c_str());
-      EXPECT_EQ(c.value != 0, has) << Hex(c.in) << " big " << big;
+      EXPECT_EQ(c.value != 0, has) << HexBytes(c.in) << " big " << big;
       const unsigned char* p = reinterpret_cast<const unsigned char*>(c.in.data());
       int len = static_cast<int>(c.in.size());
       const int value = big ? UTF8GenericPropertyBigOneByte(st, &p, &len)
                             : UTF8GenericProperty(st, &p, &len);
-      EXPECT_EQ(c.value, value) << Hex(c.in) << " big " << big;
-      EXPECT_EQ(c.taken, static_cast<int>(c.in.size()) - len) << Hex(c.in);
+      EXPECT_EQ(c.value, value) << HexBytes(c.in) << " big " << big;
+      EXPECT_EQ(c.taken, static_cast<int>(c.in.size()) - len) << HexBytes(c.in);
       EXPECT_EQ(reinterpret_cast<const unsigned char*>(c.in.data()) + c.taken, p);
     }
   }
@@ -1021,7 +997,7 @@ TEST(UTF8PropertyTest, EveryCharacterAgainstReference) {
     const UTF8StateMachineObj* st = HasMachine(big);
     for (int cp = 0; cp < 0x20000; cp += (cp < 0x10000 ? 1 : 7)) {
       if (cp >= 0xD800 && cp < 0xE000) continue;
-      const std::string s = U8(cp);
+      const std::string s = EncodeUtf8(cp);
       const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
       int len = static_cast<int>(s.size());
       const int value = big ? UTF8GenericPropertyBigOneByte(st, &p, &len)
@@ -1059,11 +1035,12 @@ TEST(UTF8PropertyTest, TwoByteMachine) {
   for (const PropertyCase& c : cases) {
     const std::string nul_terminated = c.in + std::string(1, '\0');
     EXPECT_EQ(c.value != 0, UTF8HasGenericPropertyTwoByte(*st, nul_terminated.c_str()))
-        << Hex(c.in);
+        << HexBytes(c.in);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(c.in.data());
     int len = static_cast<int>(c.in.size());
-    EXPECT_EQ(c.value, UTF8GenericPropertyTwoByte(st, &p, &len)) << Hex(c.in);
-    EXPECT_EQ(c.taken, static_cast<int>(c.in.size()) - len) << Hex(c.in);
+    EXPECT_EQ(c.value, UTF8GenericPropertyTwoByte(st, &p, &len))
+        << HexBytes(c.in);
+    EXPECT_EQ(c.taken, static_cast<int>(c.in.size()) - len) << HexBytes(c.in);
   }
 }
 

@@ -24,10 +24,14 @@
 
 #include "gtest/gtest.h"
 #include "strings/string_piece.h"
+#include "testing/text_bytes.h"
 #include "util/utf8/internal/utf8_state_table.h"
 #include "util/utf8/internal/utf8_tables.h"
 
 namespace {
+
+using testing_support::EncodeUtf8;
+using testing_support::HexBytes;
 
 const int kNumCodePoints = 0x110000;
 
@@ -155,40 +159,10 @@ const Ucd& Data() {
 // ---------------------------------------------------------------------------
 // UTF-8 helpers of the test.
 
-std::string Encode(int cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 std::string Encode(const std::vector<int>& cps) {
   std::string s;
-  for (int cp : cps) s += Encode(cp);
+  for (int cp : cps) s += EncodeUtf8(cp);
   return s;
-}
-
-std::string Hex(const std::string& s) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : s) {
-    snprintf(buf, sizeof(buf), "%02X ", c);
-    out += buf;
-  }
-  return out;
 }
 
 // Reference decoder (Unicode's table of well-formed byte sequences, with
@@ -280,7 +254,7 @@ std::vector<bool> CategoryVector(const std::function<bool(const std::string&)>& 
 std::map<int, std::string> SimpleMapping(const std::map<int, int>& m) {
   std::map<int, std::string> out;
   for (const auto& kv : m) {
-    if (kv.first != kv.second) out[kv.first] = Encode(kv.second);
+    if (kv.first != kv.second) out[kv.first] = EncodeUtf8(kv.second);
   }
   return out;
 }
@@ -328,13 +302,13 @@ std::map<int, std::string> KatakanaToHalfwidth() {
   std::map<int, std::string> out;
   for (int c : list) {
     if (hand.count(c)) {
-      out[c] = Encode(hand.at(c));
+      out[c] = EncodeUtf8(hand.at(c));
     } else if (narrow.count(c)) {
-      out[c] = Encode(narrow[c]);
+      out[c] = EncodeUtf8(narrow[c]);
     } else {
       const auto& d = Data().decomposition.at(c);
       EXPECT_TRUE(d.first.empty() && d.second.size() == 2) << c;
-      out[c] = Encode(narrow.at(d.second[0])) + Encode(narrow.at(d.second[1]));
+      out[c] = EncodeUtf8(narrow.at(d.second[0])) + EncodeUtf8(narrow.at(d.second[1]));
     }
   }
   EXPECT_EQ(95u, out.size());
@@ -509,8 +483,8 @@ std::vector<ReplaceSpec> ReplaceSpecs() {
     EXPECT_EQ("<narrow>", d.first);
     katakana_lower.plain[c] = Encode(d.second);
   }
-  katakana_lower.plain[0xFF9E] = Encode(0x309B);
-  katakana_lower.plain[0xFF9F] = Encode(0x309C);
+  katakana_lower.plain[0xFF9E] = EncodeUtf8(0x309B);
+  katakana_lower.plain[0xFF9F] = EncodeUtf8(0x309C);
   katakana_lower.merges = MergingKatakana();
   out.push_back(katakana_lower);
 
@@ -605,7 +579,7 @@ struct ReplaceResult {
 };
 
 std::ostream& operator<<(std::ostream& os, const ReplaceResult& r) {
-  return os << "{" << r.code << ", " << r.consumed << ", " << Hex(r.output) << ", "
+  return os << "{" << r.code << ", " << r.consumed << ", " << HexBytes(r.output) << ", "
             << r.changed << "}";
 }
 std::ostream& operator<<(std::ostream& os, const ScanResult& r) {
@@ -647,7 +621,7 @@ ReplaceResult RefReplace(const ReplaceSpec& spec, const std::string& s, bool pla
       const int composed = Compose(full, p[pos + 2] == 0x9E ? 0x3099 : 0x309A);
       if (composed >= 0) {
         r.output.resize(r.output.size() - it->second.size());
-        r.output += Encode(composed);
+        r.output += EncodeUtf8(composed);
         pos += 3;
       }
     }
@@ -715,18 +689,18 @@ std::vector<std::string> RandomInputs(int count) {
           s += std::string(rng() % 12, static_cast<char>('a' + rng() % 26));
           break;
         case 2:
-          s += Encode(kSamples[rng() % (sizeof(kSamples) / sizeof(kSamples[0]))]);
+          s += EncodeUtf8(kSamples[rng() % (sizeof(kSamples) / sizeof(kSamples[0]))]);
           break;
         case 3: {
           int cp = rng() % kNumCodePoints;
-          s += Encode(cp);
+          s += EncodeUtf8(cp);
           break;
         }
         case 4:
           if (rng() % 4 == 0) s += static_cast<char>(rng() % 256);
           break;
         default:
-          s += Encode(0xFF61 + rng() % 0x3F);
+          s += EncodeUtf8(0xFF61 + rng() % 0x3F);
           break;
       }
     }
@@ -743,7 +717,7 @@ TEST(UTF8TablesTest, ScanMachinesAcceptExactlyTheirCharacters) {
     int failures = 0;
     for (int cp = 0; cp < kNumCodePoints && failures < 10; ++cp) {
       if (!Checked(cp)) continue;
-      const std::string s = Encode(cp);
+      const std::string s = EncodeUtf8(cp);
       const bool accept = !IsSurrogate(cp) && spec.accepts[cp];
       const ScanResult want = accept ? ScanResult{kExitDone, static_cast<int>(s.size())}
                                      : ScanResult{kExitReject, 0};
@@ -765,7 +739,7 @@ TEST(UTF8TablesTest, ReplaceMachinesMapEveryCodePoint) {
     for (const auto& kv : spec.plain) mapped[kv.first] = true;
     for (int cp = 0; cp < kNumCodePoints && failures < 10; ++cp) {
       if (!Checked(cp) && !mapped[cp]) continue;
-      const std::string s = Encode(cp);
+      const std::string s = EncodeUtf8(cp);
       for (bool plain : {true, false}) {
         if (!plain && spec.markup.empty()) continue;
         const ReplaceResult want = RefReplace(spec, s, plain);
@@ -798,7 +772,7 @@ TEST(UTF8TablesTest, PropertyMachinesHoldExactlyForTheirMembers) {
     int failures = 0;
     for (int cp = 0; cp < kNumCodePoints && failures < 10; ++cp) {
       if (!Checked(cp)) continue;
-      const std::string s = Encode(cp);
+      const std::string s = EncodeUtf8(cp);
       const bool member = !IsSurrogate(cp) && spec.members[cp];
       const int len = static_cast<int>(s.size());
       if (spec.has != nullptr) {
@@ -832,7 +806,7 @@ TEST(UTF8TablesTest, ScriptNumberOfEveryCodePoint) {
   int failures = 0;
   for (int cp = 0; cp < kNumCodePoints && failures < 10; ++cp) {
     if (!Checked(cp)) continue;
-    const std::string s = Encode(cp);
+    const std::string s = EncodeUtf8(cp);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     int left = static_cast<int>(s.size());
     const int got = UTF8GenericPropertyTwoByte(&kScriptNumberMachine, &p, &left);
@@ -874,7 +848,7 @@ TEST(UTF8TablesTest, ScanMachinesOnMalformedAndMixedInput) {
       const ScanResult want = RefScan(spec.accepts, s);
       const ScanResult got = Scan(spec.machine, s);
       if (!(got == want) && failures++ < 5) {
-        ADD_FAILURE() << spec.name << " " << Hex(s) << ": got " << got << " want " << want;
+        ADD_FAILURE() << spec.name << " " << HexBytes(s) << ": got " << got << " want " << want;
       }
     }
   }
@@ -891,7 +865,7 @@ TEST(UTF8TablesTest, ReplaceMachinesOnMalformedAndMixedInput) {
         const ReplaceResult want = RefReplace(spec, s, plain);
         const ReplaceResult got = Replace(spec.machine, s, plain);
         if (!(got == want) && failures++ < 5) {
-          ADD_FAILURE() << spec.name << " " << Hex(s) << " plain " << plain << ": got "
+          ADD_FAILURE() << spec.name << " " << HexBytes(s) << " plain " << plain << ": got "
                         << got << " want " << want;
         }
       }
@@ -910,10 +884,10 @@ TEST(UTF8TablesTest, HasMachinesAnswerZeroForMalformedInput) {
       const int len = RefDecode(reinterpret_cast<const uint8_t*>(s.data()),
                                 static_cast<int>(s.size()), &cp);
       if (len > 0 && !IsSurrogate(cp)) continue;  // a whole first character
-      EXPECT_FALSE(UTF8HasGenericProperty(*m, s.c_str())) << Hex(s);
+      EXPECT_FALSE(UTF8HasGenericProperty(*m, s.c_str())) << HexBytes(s);
       const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
       int left = static_cast<int>(s.size());
-      EXPECT_EQ(0, UTF8GenericProperty(m, &p, &left)) << Hex(s);
+      EXPECT_EQ(0, UTF8GenericProperty(m, &p, &left)) << HexBytes(s);
     }
   }
   for (const std::string& s : inputs) {
@@ -923,7 +897,7 @@ TEST(UTF8TablesTest, HasMachinesAnswerZeroForMalformedInput) {
     if (len > 0 && !IsSurrogate(cp)) continue;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     int left = static_cast<int>(s.size());
-    EXPECT_EQ(0, UTF8GenericPropertyTwoByte(&kScriptNumberMachine, &p, &left)) << Hex(s);
+    EXPECT_EQ(0, UTF8GenericPropertyTwoByte(&kScriptNumberMachine, &p, &left)) << HexBytes(s);
   }
 }
 
@@ -950,7 +924,7 @@ TEST(UTF8TablesTest, FastSkipNeverPassesAStoppingByte) {
           std::string s(24, static_cast<char>(filler));
           s[at] = static_cast<char>(b);
           const ScanResult want = RefScan(spec.accepts, s);
-          EXPECT_EQ(want, Scan(spec.machine, s)) << spec.name << " " << Hex(s);
+          EXPECT_EQ(want, Scan(spec.machine, s)) << spec.name << " " << HexBytes(s);
         }
       }
     }
@@ -970,8 +944,8 @@ TEST(UTF8TablesTest, HalfwidthKatakanaMergeSoundMarks) {
   // characters.
   for (int c = 0xFF61; c <= 0xFFA0; ++c) {
     for (int mark : {0xFF9E, 0xFF9F}) {
-      const std::string s = Encode(c) + Encode(mark) + "x";
-      EXPECT_EQ(RefReplace(spec, s, true), Replace(spec.machine, s, true)) << Hex(s);
+      const std::string s = EncodeUtf8(c) + EncodeUtf8(mark) + "x";
+      EXPECT_EQ(RefReplace(spec, s, true), Replace(spec.machine, s, true)) << HexBytes(s);
     }
   }
   const struct {
@@ -991,7 +965,7 @@ TEST(UTF8TablesTest, HalfwidthKatakanaMergeSoundMarks) {
   for (const auto& t : kCases) {
     const ReplaceResult got = Replace(&kToLowerKatakanaMachine, t.in, true);
     EXPECT_EQ(kExitDone, got.code);
-    EXPECT_EQ(t.out, got.output) << Hex(t.in);
+    EXPECT_EQ(t.out, got.output) << HexBytes(t.in);
   }
 }
 
@@ -1081,7 +1055,7 @@ TEST(UTF8TablesTest, DocumentedCases) {
   };
   for (const auto& t : kScans) {
     EXPECT_EQ((ScanResult{t.code, t.consumed}), Scan(t.machine, std::string(t.in)))
-        << Hex(t.in);
+        << HexBytes(t.in);
   }
   EXPECT_EQ((ScanResult{kExitDone, 1}), Scan(&kStructurallyValidMachine, std::string(1, '\0')));
   EXPECT_EQ((ScanResult{kExitReject, 0}), Scan(&kInterchangeValidMachine, std::string(1, '\0')));
@@ -1121,8 +1095,8 @@ TEST(UTF8TablesTest, DocumentedCases) {
   };
   for (const auto& t : kReplaces) {
     const ReplaceResult got = Replace(t.machine, t.in, true);
-    EXPECT_EQ(kExitDone, got.code) << Hex(t.in);
-    EXPECT_EQ(t.out, got.output) << Hex(t.in);
+    EXPECT_EQ(kExitDone, got.code) << HexBytes(t.in);
+    EXPECT_EQ(t.out, got.output) << HexBytes(t.in);
   }
   // Unchanged by every case machine: U+037F, U+0528, U+AB70.
   for (const UTF8StateMachineObj* m : {&kToLowerMachine, &kToUpperMachine, &kToTitleMachine,

@@ -3,8 +3,6 @@
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 
 #include <stdint.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "i18n/input/engine/lib/internal/buffer_utils.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/lib/internal/storage_persister.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
 #include "testing/guarded_pages.h"
 
@@ -25,6 +24,7 @@ namespace {
 
 using testing_support::GuardedMMap;
 using testing_support::GuardedPages;
+using testing_support::ReadFileBytes;
 
 // A guarded mapping that reports its deletion.
 class ObservedMMap : public GuardedMMap {
@@ -49,23 +49,6 @@ MemoryChunk HeapChunk(const std::string& bytes) {
   EXPECT_TRUE(chunk.Resize(static_cast<uint32_t>(bytes.size())));
   if (!bytes.empty()) memcpy(chunk.GetBasePointer(), bytes.data(), bytes.size());
   return chunk;
-}
-
-std::string TempPath(const char* name) {
-  const char* tmp = getenv("TMPDIR");
-  return std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/" + name +
-         "." + std::to_string(getpid());
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (f == nullptr) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), f)) > 0) out.append(buf, n);
-  fclose(f);
-  return out;
 }
 
 TEST(MemoryChunkTest, EmptyChunk) {
@@ -190,8 +173,8 @@ TEST(MemoryChunkTest, ViewOfWritableMappingIsCopiedOnWrite) {
 }
 
 TEST(MemoryChunkTest, ReadWriteFileMappingWritesReachTheFile) {
-  const std::string path = TempPath("memory_chunk_rw");
-  unlink(path.c_str());
+  testing_support::ScratchDir scratch;
+  const std::string path = scratch.File("memory_chunk_rw");
   FileMMapFactory::Status status;
   MMap* mmap = FileMMapFactory::Create(path, MMap::kReadWrite, true, 8,
                                        &status);
@@ -202,8 +185,7 @@ TEST(MemoryChunkTest, ReadWriteFileMappingWritesReachTheFile) {
     ASSERT_EQ(mmap->GetBasePointer(), p);
     memcpy(p, "written!", 8);
   }
-  EXPECT_EQ("written!", ReadFile(path));
-  unlink(path.c_str());
+  EXPECT_EQ("written!", ReadFileBytes(path));
 }
 
 TEST(MemoryChunkTest, ParentOutlivedByView) {
@@ -333,7 +315,8 @@ class RecordingPersister : public StoragePersisterInterface {
 };
 
 TEST(FileStoragePersisterTest, WritesAndReportsStreamFailures) {
-  const std::string path = TempPath("persister");
+  testing_support::ScratchDir scratch;
+  const std::string path = scratch.File("persister");
   FileStoragePersister persister;
   EXPECT_FALSE(persister.Append("x", 1));
   EXPECT_FALSE(persister.Flush());
@@ -344,14 +327,13 @@ TEST(FileStoragePersisterTest, WritesAndReportsStreamFailures) {
   EXPECT_TRUE(persister.Append(nullptr, 0));
   EXPECT_TRUE(persister.Append("de", 2));
   EXPECT_TRUE(persister.Flush());
-  EXPECT_EQ("abcde", ReadFile(path));
+  EXPECT_EQ("abcde", ReadFileBytes(path));
   // A second Initialize closes the first stream and truncates.
   ASSERT_TRUE(persister.Initialize(path));
   EXPECT_TRUE(persister.Append("z", 1));
   EXPECT_TRUE(persister.Close());
-  EXPECT_EQ("z", ReadFile(path));
+  EXPECT_EQ("z", ReadFileBytes(path));
   EXPECT_FALSE(persister.Close());
-  unlink(path.c_str());
 
   EXPECT_FALSE(persister.Initialize("/nonexistent-dir/x/y"));
   EXPECT_FALSE(persister.Append("x", 1));

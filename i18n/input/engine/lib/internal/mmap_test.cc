@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdint.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,15 +14,16 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "gtest/gtest.h"
+#include "testing/file_bytes.h"
 
 namespace i18n_input {
 namespace engine {
 namespace {
 
 typedef FileMMapFactory F;
+using testing_support::ReadFileBytes;
 
 int CountOpenDescriptors() {
   int count = 0;
@@ -36,47 +36,14 @@ int CountOpenDescriptors() {
 
 class MMapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tmp = getenv("TMPDIR");
-    std::string templ = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") +
-                        "/mmap_test.XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override {
-    DIR* dir = opendir(dir_.c_str());
-    if (dir == nullptr) return;
-    while (struct dirent* e = readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      const std::string p = dir_ + "/" + name;
-      if (unlink(p.c_str()) != 0) rmdir(p.c_str());
-    }
-    closedir(dir);
-    rmdir(dir_.c_str());
-  }
+  void SetUp() override { ASSERT_FALSE(scratch_.path().empty()); }
 
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const {
+    return scratch_.File(name);
+  }
 
   void WriteFile(const std::string& path, const std::string& bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
-    ASSERT_EQ(close(fd), 0);
-  }
-
-  std::string ReadFile(const std::string& path) {
-    std::string out;
-    const int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) return out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-    close(fd);
-    return out;
+    ASSERT_TRUE(testing_support::WriteFileBytes(path, bytes));
   }
 
   static bool Exists(const std::string& path) {
@@ -90,7 +57,7 @@ class MMapTest : public ::testing::Test {
     return s;
   }
 
-  std::string dir_;
+  testing_support::ScratchDir scratch_;
 };
 
 TEST_F(MMapTest, PathFailuresWriteTheirStatusAndLeaveNothingOpen) {
@@ -112,8 +79,8 @@ TEST_F(MMapTest, PathFailuresWriteTheirStatusAndLeaveNothingOpen) {
       {Path("no_such_dir/file"), MMap::kReadWrite, true, 1000, F::kCreateFailed},
       // A directory opens read-only but cannot be mapped; read-write it
       // cannot even be opened.
-      {dir_, MMap::kReadOnly, false, 0, F::kMapFailed},
-      {dir_, MMap::kReadWrite, false, 0, F::kOpenFailed},
+      {scratch_.path(), MMap::kReadOnly, false, 0, F::kMapFailed},
+      {scratch_.path(), MMap::kReadWrite, false, 0, F::kOpenFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -126,7 +93,7 @@ TEST_F(MMapTest, PathFailuresWriteTheirStatusAndLeaveNothingOpen) {
     EXPECT_EQ(F::Create(c.path, c.access, c.create, c.size, nullptr), nullptr);
   }
   EXPECT_FALSE(Exists(Path("missing")));
-  EXPECT_EQ(ReadFile(Path("empty")), "");
+  EXPECT_EQ(ReadFileBytes(Path("empty")), "");
   EXPECT_EQ(CountOpenDescriptors(), open_before);
 }
 
@@ -155,7 +122,7 @@ TEST_F(MMapTest, CreatesMissingFileZeroFilledWithMode0600) {
   // Writes through a read-write mapping reach the file.
   memcpy(m->GetBasePointer() + 100, "abc", 3);
   m.reset();
-  EXPECT_EQ(ReadFile(path).substr(99, 5), std::string("\0abc\0", 5));
+  EXPECT_EQ(ReadFileBytes(path).substr(99, 5), std::string("\0abc\0", 5));
 
   // The file now exists: the next call maps it as it is, status kOpened.
   m.reset(F::Create(path, MMap::kReadWrite, true, 1048576, &status));
@@ -210,7 +177,7 @@ TEST_F(MMapTest, ExistingFileIsMappedAtItsOwnSize) {
   ASSERT_EQ(m->GetSize(), 10u);
   EXPECT_EQ(std::string(m->GetBasePointer(), 10), "0123456789");
   m.reset();
-  EXPECT_EQ(ReadFile(Path("ten")), "0123456789");
+  EXPECT_EQ(ReadFileBytes(Path("ten")), "0123456789");
 
   m.reset(F::Create(Path("ten"), MMap::kReadOnly, false, 0, &status));
   ASSERT_NE(m, nullptr);
@@ -229,7 +196,7 @@ TEST_F(MMapTest, PrivateWritesStayInTheProcess) {
   m->GetBasePointer()[0] = 'j';
   EXPECT_EQ(std::string(m->GetBasePointer(), 5), "jello");
   m.reset();
-  EXPECT_EQ(ReadFile(Path("p")), "hello");
+  EXPECT_EQ(ReadFileBytes(Path("p")), "hello");
 }
 
 TEST_F(MMapTest, FilesOf4GiBOrMoreAreRefused) {
@@ -392,7 +359,7 @@ TEST_F(MMapDescriptorTest, BadDescriptorsFailToMap) {
   m->GetBasePointer()[0] = 'x';
   EXPECT_EQ(m->GetBasePointer()[0], 'x');
   m.reset();
-  EXPECT_EQ(ReadFile(Path("d")), contents_);
+  EXPECT_EQ(ReadFileBytes(Path("d")), contents_);
   close(read_only_fd);
   close(pipe_fds[0]);
   close(pipe_fds[1]);

@@ -4,37 +4,24 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <string>
 
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
-#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/lib/internal/phrase_table.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "i18n/input/engine/lib/internal/storage_persister.h"
+#include "testing/heap_mmap.h"
 
 namespace {
 
 using i18n_input::engine::LoadLittleEndian32;
 using i18n_input::engine::MemoryChunk;
-using i18n_input::engine::MMapBase;
 using i18n_input::engine::PhraseTable;
 using i18n_input::engine::SectionChecksum;
 using i18n_input::engine::StoragePersisterInterface;
 using i18n_input::engine::StoreLittleEndian64;
-
-// Owns a heap copy of the input, sized exactly, so reads past its end are
-// caught by the address sanitizer.
-class HeapMMap : public MMapBase {
- public:
-  explicit HeapMMap(const std::string& bytes) {
-    base_ = new char[bytes.size()];
-    memcpy(base_, bytes.data(), bytes.size());
-    size_ = static_cast<uint32_t>(bytes.size());
-  }
-  ~HeapMMap() override { delete[] base_; }
-};
+using testing_support::HeapMMap;
 
 class CountingPersister : public StoragePersisterInterface {
  public:

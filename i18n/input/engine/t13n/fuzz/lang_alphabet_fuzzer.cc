@@ -3,33 +3,18 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
 
-#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
+#include "testing/heap_mmap.h"
 
 namespace {
 
 using i18n_input::engine::t13n::Canonicalizer;
 using i18n_input::engine::t13n::LangAlphabet;
-
-// A region over a heap copy of exactly the input's bytes; AddressSanitizer,
-// which every fuzz build uses, reports any read outside it.
-class HeapRegion : public i18n_input::engine::MMapBase {
- public:
-  HeapRegion(const uint8_t* data, size_t size) : bytes_(new char[size]) {
-    if (size > 0) memcpy(bytes_, data, size);
-    base_ = bytes_;
-    size_ = static_cast<uint32_t>(size);
-  }
-  ~HeapRegion() override { delete[] bytes_; }
-
- private:
-  char* const bytes_;
-};
+using testing_support::HeapMMap;
 
 // Inputs above this size add nothing but time.
 const size_t kMaxInput = 1 << 16;
@@ -87,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   LangAlphabet alphabet;
-  if (alphabet.LoadFromMMap(new HeapRegion(data, size))) {
+  if (alphabet.LoadFromMMap(new HeapMMap(data, size))) {
     Exercise(alphabet, bytes);
   }
   // Helpers that need no loaded alphabet.

@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <stdint.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <memory>
@@ -17,6 +16,7 @@
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/proto/alphabet.pb.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
 
 namespace i18n_input {
@@ -25,6 +25,7 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::ReadFileBytes;
 typedef std::vector<std::string> Strings;
 
 // Characters of the test alphabet (testdata/hi_alphabet.textproto).
@@ -52,17 +53,6 @@ const char kZwnj[] = "\xE2\x80\x8C";
 
 std::string TestDataPath(const std::string& name) {
   return std::string(NORVEX_MODELS_TESTDATA_DIR) + "/" + name;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string out;
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-  close(fd);
-  return out;
 }
 
 std::string HindiAlphabetBytes() {
@@ -146,39 +136,6 @@ void ExpectHindiAlphabet(const LangAlphabet& a) {
   EXPECT_EQ(a.Normalize(std::string(kKa) + kZwj), std::string(kKa) + kZwj);
 }
 
-class TempDir {
- public:
-  TempDir() {
-    const char* tmp = getenv("TMPDIR");
-    std::string templ = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") +
-                        "/lang_alphabet_test.XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) != nullptr) path_ = buf.data();
-  }
-  ~TempDir() {
-    for (const std::string& f : files_) unlink(f.c_str());
-    rmdir(path_.c_str());
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string p = path_ + "/" + name;
-    const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-      if (write(fd, bytes.data(), bytes.size()) !=
-          static_cast<ssize_t>(bytes.size())) {
-        ADD_FAILURE() << "short write";
-      }
-      close(fd);
-    }
-    files_.push_back(p);
-    return p;
-  }
-
- private:
-  std::string path_;
-  std::vector<std::string> files_;
-};
-
 TEST(LangAlphabetFileTest, LoadsThroughTheFactoryByPath) {
   ASSERT_FALSE(HindiAlphabetBytes().empty()) << "test data missing";
   FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
@@ -195,9 +152,10 @@ TEST(LangAlphabetFileTest, LoadsThroughTheFactoryByDescriptorRange) {
   const std::string bytes = HindiAlphabetBytes();
   ASSERT_FALSE(bytes.empty());
   // The alphabet sits inside a larger file, between bytes that do not parse.
-  TempDir dir;
-  const std::string path = dir.Write(
-      "bundle", std::string(5000, '\xFF') + bytes + std::string(300, '\xFF'));
+  testing_support::ScratchDir dir;
+  const std::string path = dir.File("bundle");
+  EXPECT_TRUE(testing_support::WriteFileBytes(
+      path, std::string(5000, '\xFF') + bytes + std::string(300, '\xFF')));
   const int fd = open(path.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   const int length = static_cast<int>(bytes.size());

@@ -5,39 +5,26 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
-#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "i18n/input/engine/t13n/internal/storage/da_trie_based_dictionary.h"
+#include "testing/heap_mmap.h"
 
 namespace {
 
 using i18n_input::engine::LoadLittleEndian32;
 using i18n_input::engine::MemoryChunk;
-using i18n_input::engine::MMapBase;
 using i18n_input::engine::SectionChecksum;
 using i18n_input::engine::StoreLittleEndian64;
 using i18n_input::engine::t13n::DATrieBasedDictionary;
 using i18n_input::engine::t13n::DictionaryFactory;
 using i18n_input::engine::t13n::DictionaryInterface;
-
-// Owns a heap copy of the input, sized exactly, so reads past its end are
-// caught by the address sanitizer.
-class HeapMMap : public MMapBase {
- public:
-  explicit HeapMMap(const std::string& bytes) {
-    base_ = new char[bytes.size()];
-    memcpy(base_, bytes.data(), bytes.size());
-    size_ = static_cast<uint32_t>(bytes.size());
-  }
-  ~HeapMMap() override { delete[] base_; }
-};
+using testing_support::HeapMMap;
 
 void Resign(std::string* image) {
   std::string& s = *image;
