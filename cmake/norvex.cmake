@@ -42,15 +42,15 @@ function(norvex_fuzz name)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 
-# norvex_aux_sources(<files...>)
-# Adds sources to norvex_aux, the auxiliary base utilities (subsystem 7). Its
-# code lies in folders that CMake reads before the library can be made
-# (strings/, util/, i18n/languages/), so the sources are collected here and
-# the top-level file makes the library once every folder has been read.
-# Targets may name norvex_aux before it exists.
-function(norvex_aux_sources)
+# norvex_deferred_sources(<library> <files...>)
+# Adds sources to a library that the top-level file makes once every folder
+# has been read: norvex_aux (subsystem 7, whose code lies in strings/, util/
+# and i18n/languages/), norvex_decoder (subsystem 5) and norvex_jni
+# (subsystem 6), whose folders add code in any order. Targets may name these
+# libraries before they exist.
+function(norvex_deferred_sources library)
   foreach(source ${ARGN})
     get_filename_component(path ${source} ABSOLUTE)
-    set_property(GLOBAL APPEND PROPERTY NORVEX_AUX_SOURCES ${path})
+    set_property(GLOBAL APPEND PROPERTY NORVEX_DEFERRED_SOURCES_${library} ${path})
   endforeach()
 endfunction()
