@@ -311,36 +311,36 @@ class MachineSpec(object):
         self.two_byte = two_byte
 
 
-def leaf_array(spec, remap):
+def leaf_array(machine_spec, remap):
     """The leaf entry of every code point (surrogates reject, or 0)."""
-    if spec.kind == SCAN:
-        if spec.members is not None:
-            other = REJECT if spec.span_not else NEXT_START
-            leaves = [NEXT_START if spec.span_not else REJECT] * NUM_CODE_POINTS
-            for cp in spec.members:
+    if machine_spec.kind == SCAN:
+        if machine_spec.members is not None:
+            other = REJECT if machine_spec.span_not else NEXT_START
+            leaves = [NEXT_START if machine_spec.span_not else REJECT] * NUM_CODE_POINTS
+            for cp in machine_spec.members:
                 leaves[cp] = other
         else:
             leaves = [NEXT_START] * NUM_CODE_POINTS
-            for cp in spec.rejects:
+            for cp in machine_spec.rejects:
                 leaves[cp] = REJECT
         surrogate = REJECT
-    elif spec.kind == REPLACE:
+    elif machine_spec.kind == REPLACE:
         leaves = [NEXT_START] * NUM_CODE_POINTS
         # Sound-mark entries first, so that their indexes stay below 256.
-        order = sorted(spec.mapping, key=lambda c: (not spec.mapping[c].merge, c))
+        order = sorted(machine_spec.mapping, key=lambda c: (not machine_spec.mapping[c].merge, c))
         for cp in order:
-            leaves[cp] = rewrite_leaf(utf8(cp), spec.mapping[cp], remap)
+            leaves[cp] = rewrite_leaf(utf8(cp), machine_spec.mapping[cp], remap)
         surrogate = REJECT
     else:
         leaves = [VALUE_0] * NUM_CODE_POINTS
-        if spec.value_array is not None:
+        if machine_spec.value_array is not None:
             values = {}
-            for cp, v in enumerate(spec.value_array):
+            for cp, v in enumerate(machine_spec.value_array):
                 if v:
                     leaves[cp] = values.setdefault(v, ("value", v))
         else:
             member = ("value", 1)
-            for cp in spec.members:
+            for cp in machine_spec.members:
                 leaves[cp] = member
         surrogate = VALUE_0
     for cp in range(0xD800, 0xE000):
@@ -351,10 +351,10 @@ def leaf_array(spec, remap):
 class Builder(object):
     """Builds the minimal continuation states of one machine."""
 
-    def __init__(self, spec, leaves):
-        self.spec = spec
+    def __init__(self, machine_spec, leaves):
+        self.machine_spec = machine_spec
         self.leaves = leaves
-        self.invalid = VALUE_0 if spec.kind == HAS else ILLEGAL
+        self.invalid = VALUE_0 if machine_spec.kind == HAS else ILLEGAL
         self.states = {}     # entries (64-tuple) -> key
         self.order = []      # keys in creation order
         self.lead = {}       # lead byte -> ("state", key)
@@ -401,16 +401,16 @@ class Builder(object):
 
     def start_row(self, count_state):
         """The 256 symbolic entries of start state count_state (0..3)."""
-        spec = self.spec
+        machine_spec = self.machine_spec
         row = []
         for b in range(0x80):
             leaf = self.leaves[b]
             if leaf[0] == "rows":
                 if leaf[1] != EXIT_REPLACE_LAST1:
                     raise ValueError("%s: ASCII byte %#x not rewritten to one "
-                                     "byte" % (spec.name, b))
+                                     "byte" % (machine_spec.name, b))
                 leaf = ("rows", EXIT_REPLACE_DISTANT, leaf[2])
-            elif leaf == NEXT_START and spec.count_ascii:
+            elif leaf == NEXT_START and machine_spec.count_ascii:
                 leaf = DO_AGAIN if count_state == 3 else ("next", count_state + 1)
             row.append(leaf)
         row += [self.invalid] * (0xC2 - 0x80)
@@ -432,13 +432,13 @@ class Layout(object):
 
     def __init__(self, builder, shift):
         self.builder = builder
-        spec = builder.spec
+        machine_spec = builder.machine_spec
         self.shift = shift
-        nstart = 4 if spec.count_ascii else 1
+        nstart = 4 if machine_spec.count_ascii else 1
         self.start_rows = [builder.start_row(i) for i in range(nstart)]
         self.labels = []         # (offset, text) comments
         self.number = {}         # state key -> state number
-        self.max_state = (TWO_BYTE_EXIT_BASE - 1 if spec.two_byte
+        self.max_state = (TWO_BYTE_EXIT_BASE - 1 if machine_spec.two_byte
                           else MAX_STATE)
         self.invalid = self._encode(builder.invalid)
         if shift == 8:
@@ -457,7 +457,7 @@ class Layout(object):
         if kind == "next":
             return self.start_numbers[entry[1]]
         if kind in ("exit", "rows"):
-            if self.builder.spec.two_byte:
+            if self.builder.machine_spec.two_byte:
                 return TWO_BYTE_EXIT_BASE + entry[1] - EXIT_ILLEGAL
             return entry[1]
         if kind == "value":
@@ -467,7 +467,7 @@ class Layout(object):
     def _check_number(self, n):
         if n > self.max_state:
             raise ValueError("%s: state %d does not fit its entries" %
-                             (self.builder.spec.name, n))
+                             (self.builder.machine_spec.name, n))
 
     def _put(self, table, pos, row_distance, entry):
         table[pos] = self._encode(entry)
@@ -919,14 +919,14 @@ def cxx_array(ctype, name, values, labels, per_line=16):
     return out
 
 
-def emit_machine(spec):
+def emit_machine(machine_spec):
     remap = RemapTable()
-    leaves = leaf_array(spec, remap)
-    builder = Builder(spec, leaves)
-    layout = Layout(builder, spec.shift)
-    base = spec.name[1:-len("Machine")]
-    lines = ["", "// %s: %s." % (spec.name, spec.doc)]
-    lines += cxx_array("uint16_t" if spec.two_byte else "uint8_t",
+    leaves = leaf_array(machine_spec, remap)
+    builder = Builder(machine_spec, leaves)
+    layout = Layout(builder, machine_spec.shift)
+    base = machine_spec.name[1:-len("Machine")]
+    lines = ["", "// %s: %s." % (machine_spec.name, machine_spec.doc)]
+    lines += cxx_array("uint16_t" if machine_spec.two_byte else "uint8_t",
                        "k%sStateTable" % base, layout.table, layout.labels)
     remap_entries = remap_bytes = skip = "nullptr"
     if remap.entries:
@@ -940,31 +940,31 @@ def emit_machine(spec):
         remap_entries = "k%sRemapEntries" % base
         remap_bytes = "k%sRemapBytes" % base
     sub_mask = add_mask = 0
-    if spec.kind != HAS:
+    if machine_spec.kind != HAS:
         flags, sub_mask, add_mask = fast_skip(layout)
         lines += cxx_array("uint8_t", "k%sFastSkip" % base, flags, [],
                            per_line=32)
         skip = "k%sFastSkip" % base
-    expansion = REWRITE_MAX_EXPANSION if spec.kind == REPLACE else 0
+    expansion = REWRITE_MAX_EXPANSION if machine_spec.kind == REPLACE else 0
     stats = {"states": len(builder.order) + len(layout.start_rows),
              "table": len(layout.table), "entries": len(remap.entries)}
-    return lines, (spec, layout, remap_entries, remap_bytes, skip, sub_mask,
+    return lines, (machine_spec, layout, remap_entries, remap_bytes, skip, sub_mask,
                    add_mask, expansion, base), stats
 
 
 def emit_descriptor(desc):
-    (spec, layout, remap_entries, remap_bytes, skip, sub_mask, add_mask,
+    (machine_spec, layout, remap_entries, remap_bytes, skip, sub_mask, add_mask,
      expansion, base) = desc
-    ctype = "UTF8StateMachineObj_2" if spec.two_byte else "UTF8StateMachineObj"
+    ctype = "UTF8StateMachineObj_2" if machine_spec.two_byte else "UTF8StateMachineObj"
     return [
         "",
-        "const %s %s = {" % (ctype, spec.name),
+        "const %s %s = {" % (ctype, machine_spec.name),
         "    %d,  // state_start" % layout.state_start,
         "    %d,  // start_block_size" % layout.start_block_size,
         "    %d,  // table_size" % len(layout.table),
         "    %d,  // max_expansion" % expansion,
         "    %d,  // entry_shift" % layout.shift,
-        "    %d,  // bytes_per_entry" % (2 if spec.two_byte else 1),
+        "    %d,  // bytes_per_entry" % (2 if machine_spec.two_byte else 1),
         "    0x%08Xu,  // ascii_sub_mask" % sub_mask,
         "    0x%08Xu,  // ascii_add_mask" % add_mask,
         "    k%sStateTable," % base,
@@ -982,13 +982,13 @@ def generate(ucd_dir, out_dir, verbose=False):
     for group in ("validity", "case", "fullwidth", "props"):
         body = []
         descriptors = []
-        for spec in specs[group]:
-            lines, desc, stats = emit_machine(spec)
+        for machine_spec in specs[group]:
+            lines, desc, stats = emit_machine(machine_spec)
             body += lines
             descriptors += emit_descriptor(desc)
             if verbose:
                 sys.stderr.write("%-44s %4d states %6d entries %3d remap\n" %
-                                 (spec.name, stats["states"], stats["table"],
+                                 (machine_spec.name, stats["states"], stats["table"],
                                   stats["entries"]))
         text = "\n".join([
             "// Generated by util/utf8/internal/gen_utf8_tables.py from "
