@@ -14,9 +14,9 @@
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
-#include "i18n/input/engine/lib/internal/storage_persister.h"
 #include "testing/guarded_mmap.h"
 #include "testing/log_capture.h"
+#include "testing/string_persister.h"
 #include "testing/text_bytes.h"
 
 namespace i18n_input {
@@ -27,23 +27,7 @@ using testing_support::Bytes;
 using testing_support::GuardedMMap;
 using testing_support::HexBytes;
 using testing_support::LogCapture;
-
-class StringPersister : public StoragePersisterInterface {
- public:
-  explicit StringPersister(int fail_at = -1) : fail_at_(fail_at) {}
-  bool Append(const void* data, unsigned length) override {
-    if (appends_++ == fail_at_) return false;
-    if (length > 0) bytes.append(static_cast<const char*>(data), length);
-    return true;
-  }
-  bool Flush() override { return true; }
-  bool Close() override { return true; }
-  std::string bytes;
-
- private:
-  const int fail_at_;
-  int appends_ = 0;
-};
+using testing_support::StringPersister;
 
 std::string Serialize(const PhraseTable& table) {
   StringPersister persister;

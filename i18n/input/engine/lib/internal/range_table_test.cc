@@ -15,8 +15,8 @@
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
-#include "i18n/input/engine/lib/internal/storage_persister.h"
 #include "testing/guarded_mmap.h"
+#include "testing/string_persister.h"
 #include "testing/text_bytes.h"
 
 namespace i18n_input {
@@ -24,19 +24,9 @@ namespace engine {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::StringPersister;
 using testing_support::HexBytes;
 using Range = RangeTable::Range;
-
-class StringPersister : public StoragePersisterInterface {
- public:
-  bool Append(const void* data, unsigned length) override {
-    if (length > 0) bytes.append(static_cast<const char*>(data), length);
-    return true;
-  }
-  bool Flush() override { return true; }
-  bool Close() override { return true; }
-  std::string bytes;
-};
 
 std::string Serialize(const RangeTable& table) {
   StringPersister persister;

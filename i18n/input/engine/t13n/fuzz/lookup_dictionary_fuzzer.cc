@@ -4,34 +4,19 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <string>
 
-#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/lookup_dictionary.h"
 #include "i18n/input/engine/t13n/proto/ruleset.pb.h"
+#include "testing/heap_mmap.h"
 
 namespace {
 
 using i18n_input::engine::t13n::LookupDictionary;
 using i18n_input::engine::t13n::T13NRuleProto;
 using i18n_input::engine::t13n::T13NRuleSetProto;
-
-// A region over a heap copy of exactly the input's bytes; AddressSanitizer,
-// which every fuzz build uses, reports any read outside it.
-class HeapRegion : public i18n_input::engine::MMapBase {
- public:
-  HeapRegion(const uint8_t* data, size_t size) : bytes_(new char[size]) {
-    if (size > 0) memcpy(bytes_, data, size);
-    base_ = bytes_;
-    size_ = static_cast<uint32_t>(size);
-  }
-  ~HeapRegion() override { delete[] bytes_; }
-
- private:
-  char* const bytes_;
-};
+using testing_support::HeapMMap;
 
 // Inputs above this size add nothing but time.
 const size_t kMaxInput = 1 << 16;
@@ -56,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   LookupDictionary d;
   size_t sink = 0;
-  if (d.LoadFromMMap(new HeapRegion(data, size))) {
+  if (d.LoadFromMMap(new HeapMMap(data, size))) {
     T13NRuleSetProto proto;
     if (proto.ParsePartialFromString(bytes)) {
       for (const T13NRuleProto& rule : proto.rule()) {

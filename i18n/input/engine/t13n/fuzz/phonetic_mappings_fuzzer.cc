@@ -5,32 +5,17 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <string>
 
-#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/phonetic_mappings.h"
 #include "re2/re2.h"
+#include "testing/heap_mmap.h"
 
 namespace {
 
 using i18n_input::engine::t13n::PhoneticMappings;
-
-// A region over a heap copy of exactly the input's bytes; AddressSanitizer,
-// which every fuzz build uses, reports any read outside it.
-class HeapRegion : public i18n_input::engine::MMapBase {
- public:
-  HeapRegion(const uint8_t* data, size_t size) : bytes_(new char[size]) {
-    if (size > 0) memcpy(bytes_, data, size);
-    base_ = bytes_;
-    size_ = static_cast<uint32_t>(size);
-  }
-  ~HeapRegion() override { delete[] bytes_; }
-
- private:
-  char* const bytes_;
-};
+using testing_support::HeapMMap;
 
 // Inputs above this size add nothing but time; at most this many rules are
 // searched, over at most this many bytes of text.
@@ -46,7 +31,7 @@ volatile size_t g_sink;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   PhoneticMappings m;
-  if (!m.LoadFromMMap(new HeapRegion(data, size))) return 0;
+  if (!m.LoadFromMMap(new HeapMMap(data, size))) return 0;
   size_t sink = m.patterns().size() + m.targets().size();
   const std::string text(reinterpret_cast<const char*>(data),
                          size < kMaxText ? size : kMaxText);

@@ -4,32 +4,17 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
 
-#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/soundexer.h"
+#include "testing/heap_mmap.h"
 
 namespace {
 
 using i18n_input::engine::t13n::Soundexer;
-
-// A region over a heap copy of exactly the input's bytes; AddressSanitizer,
-// which every fuzz build uses, reports any read outside it.
-class HeapRegion : public i18n_input::engine::MMapBase {
- public:
-  HeapRegion(const uint8_t* data, size_t size) : bytes_(new char[size]) {
-    if (size > 0) memcpy(bytes_, data, size);
-    base_ = bytes_;
-    size_ = static_cast<uint32_t>(size);
-  }
-  ~HeapRegion() override { delete[] bytes_; }
-
- private:
-  char* const bytes_;
-};
+using testing_support::HeapMMap;
 
 // Inputs above this size add nothing but time.
 const size_t kMaxInput = 1 << 16;
@@ -48,7 +33,7 @@ volatile size_t g_sink;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   Soundexer soundexer;
-  if (!soundexer.LoadFromMMap(new HeapRegion(data, size))) return 0;
+  if (!soundexer.LoadFromMMap(new HeapMMap(data, size))) return 0;
 
   // Words: the tail of the input and the loaded tokens without their mark,
   // also doubled so that segmentations combine.

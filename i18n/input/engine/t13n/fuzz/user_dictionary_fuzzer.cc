@@ -4,46 +4,23 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
 
 #include "base/callback.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
-#include "i18n/input/engine/lib/internal/storage_persister.h"
 #include "i18n/input/engine/t13n/internal/models/user_dictionary.h"
+#include "testing/heap_mmap.h"
+#include "testing/string_persister.h"
 
 namespace {
 
-using i18n_input::engine::MMapBase;
-using i18n_input::engine::StoragePersisterInterface;
+using i18n_input::engine::MMap;
 using i18n_input::engine::t13n::UserDictionary;
 using i18n_input::engine::t13n::UserDictionaryEntryProto;
-
-// Owns a heap copy of the input, sized exactly, so reads past its end are
-// caught by the address sanitizer.
-class HeapMMap : public MMapBase {
- public:
-  HeapMMap(const uint8_t* data, size_t size) {
-    base_ = new char[size > 0 ? size : 1];
-    if (size > 0) memcpy(base_, data, size);
-    size_ = static_cast<uint32_t>(size);
-    access_ = kReadWrite;
-  }
-  ~HeapMMap() override { delete[] base_; }
-};
-
-class StringPersister : public StoragePersisterInterface {
- public:
-  bool Append(const void* data, unsigned length) override {
-    if (length > 0) bytes.append(static_cast<const char*>(data), length);
-    return true;
-  }
-  bool Flush() override { return true; }
-  bool Close() override { return true; }
-  std::string bytes;
-};
+using testing_support::HeapMMap;
+using testing_support::StringPersister;
 
 class Counter : public Callback1<const UserDictionaryEntryProto&> {
  public:
@@ -68,7 +45,9 @@ std::string Serialize(const std::vector<UserDictionaryEntryProto>& entries) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   UserDictionary d;
-  if (!d.LoadFromMMap(new HeapMMap(data, size))) __builtin_trap();
+  if (!d.LoadFromMMap(new HeapMMap(data, size, nullptr, MMap::kReadWrite))) {
+    __builtin_trap();
+  }
 
   std::vector<UserDictionaryEntryProto> all;
   d.Dump(&all);
@@ -98,9 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<UserDictionaryEntryProto> before;
     d.Dump(&before);
     UserDictionary reloaded;
-    reloaded.LoadFromMMap(new HeapMMap(
-        reinterpret_cast<const uint8_t*>(persister.bytes.data()),
-        persister.bytes.size()));
+    reloaded.LoadFromMMap(
+        new HeapMMap(persister.bytes, nullptr, MMap::kReadWrite));
     std::vector<UserDictionaryEntryProto> after;
     reloaded.Dump(&after);
     if (Serialize(before) != Serialize(after)) __builtin_trap();

@@ -8,36 +8,20 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
 
-#include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
+#include "testing/heap_mmap.h"
 #include "util/hash/hash_containers.h"
-
-namespace {
-
-// A region over a heap copy of the input, owned by the reader.
-class HeapMMap : public i18n_input::engine::MMapBase {
- public:
-  HeapMMap(const uint8_t* data, size_t size) : bytes_(data, data + size) {
-    base_ = bytes_.empty() ? nullptr : bytes_.data();
-    size_ = static_cast<uint32_t>(size);
-  }
-
- private:
-  std::vector<char> bytes_;
-};
-
-}  // namespace
 
 volatile int64_t g_sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   using i18n_input::engine::t13n::WordDictionaryReader;
+  using testing_support::HeapMMap;
   WordDictionaryReader reader;
   if (!reader.LoadFromMMap(new HeapMMap(data, size))) return 0;
   int64_t sum = reader.num_entries();

@@ -6,7 +6,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -26,6 +25,8 @@
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
 #include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary.h"
 #include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary_interface.h"
+#include "testing/file_bytes.h"
+#include "testing/model_testdata.h"
 
 // Counts the close() calls of watched descriptors, so that a test can tell
 // "closed once" from "closed twice". Everything else passes straight on.
@@ -47,35 +48,17 @@ namespace engine {
 namespace t13n {
 namespace {
 
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::TestDataPath;
+using testing_support::WriteFileBytes;
+
 const char kKa[] = "\xE0\xA4\x95";  // a consonant of the test alphabet
-
-std::string TestDataPath(const std::string& name) {
-  return std::string(NORVEX_MODELS_TESTDATA_DIR) + "/" + name;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string out;
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-  close(fd);
-  return out;
-}
 
 const std::string& AlphabetBytes() {
   static const std::string* bytes =
       new std::string(ReadFileBytes(TestDataPath("hi_alphabet.bin")));
   return *bytes;
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0) << path;
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()),
-            static_cast<ssize_t>(bytes.size()));
-  close(fd);
 }
 
 bool FileExists(const std::string& path) {
@@ -95,29 +78,19 @@ bool IsOpen(int fd) { return fcntl(fd, F_GETFD) != -1; }
 // A fresh directory for the files of one test, removed afterwards.
 class DataManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/data_manager_test.XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
   void TearDown() override {
-    for (const std::string& path : files_) unlink(path.c_str());
-    rmdir(dir_.c_str());
     for (int i = 0; i < kMaxWatched; ++i) {
       g_watched_fds[i] = -1;
       g_close_counts[i] = 0;
     }
   }
 
-  std::string Path(const std::string& name) {
-    const std::string path = dir_ + "/" + name;
-    files_.insert(path);
-    return path;
-  }
+  std::string Path(const std::string& name) { return dir_.File(name); }
 
   std::string WriteFile(const std::string& name, const std::string& bytes) {
     const std::string path = Path(name);
-    WriteFileBytes(path, bytes);
+    EXPECT_TRUE(WriteFileBytes(path, bytes)) << path;
     return path;
   }
 
@@ -131,8 +104,7 @@ class DataManagerTest : public ::testing::Test {
     return fd;
   }
 
-  std::string dir_;
-  std::set<std::string> files_;
+  ScratchDir dir_;
 };
 
 TEST(ModelNamesTest, Texts) {
@@ -340,15 +312,15 @@ TEST_F(DataManagerTest, MissingOrBadFilesGiveNullAndAreRetried) {
   // Every request maps and loads the location again.
   EXPECT_EQ(registry.GetTargetLangAlphabet("hi"), nullptr);
   EXPECT_EQ(registry.GetTargetLangAlphabet("hi"), nullptr);
-  WriteFileBytes(bad, AlphabetBytes());
+  EXPECT_TRUE(WriteFileBytes(bad, AlphabetBytes()));
   LangAlphabet* loaded = registry.GetTargetLangAlphabet("hi");
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->language_code(), "hi");
   // Cached from now on, whatever happens to the file.
-  WriteFileBytes(bad, "junk");
+  EXPECT_TRUE(WriteFileBytes(bad, "junk"));
   EXPECT_EQ(registry.GetTargetLangAlphabet("hi"), loaded);
 
-  WriteFileBytes(missing, AlphabetBytes());
+  EXPECT_TRUE(WriteFileBytes(missing, AlphabetBytes()));
   EXPECT_NE(registry.GetSourceLangAlphabet("hi"), nullptr);
 }
 
@@ -412,7 +384,7 @@ TEST_F(DataManagerTest, PathLocationsAreNotClosed) {
     // A path that merely contains a descriptor location names no descriptor.
     ASSERT_TRUE(registry.EnrollData("hi", kTargetAlphabetModel, path));
     ASSERT_TRUE(registry.EnrollData("hi", kSourceAlphabetModel,
-                                    dir_ + "/[FD]" + std::to_string(fd) +
+                                    dir_.path() + "/[FD]" + std::to_string(fd) +
                                         ".0.10"));
     ASSERT_TRUE(registry.EnrollData(
         "hi", kUserCache, "[FD]+" + std::to_string(fd) + ".0.10"));
@@ -450,7 +422,7 @@ TEST_F(DataManagerTest, DecoderLoads) {
   EXPECT_TRUE(registry.LoadDataForDecoder("ta", &loaded));
   EXPECT_TRUE(loaded.empty());
 
-  WriteFileBytes(bad, AlphabetBytes());
+  EXPECT_TRUE(WriteFileBytes(bad, AlphabetBytes()));
   EXPECT_TRUE(registry.LoadDataForDecoder("hi", &loaded));
   EXPECT_EQ(loaded, std::set<std::string>(
                         {kTargetAlphabetModel, kSourceAlphabetModel}));

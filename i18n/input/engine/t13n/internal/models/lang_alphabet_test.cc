@@ -18,6 +18,7 @@
 #include "i18n/input/engine/t13n/proto/alphabet.pb.h"
 #include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
+#include "testing/model_testdata.h"
 
 namespace i18n_input {
 namespace engine {
@@ -25,7 +26,9 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::MapFileReadOnly;
 using testing_support::ReadFileBytes;
+using testing_support::TestDataPath;
 typedef std::vector<std::string> Strings;
 
 // Characters of the test alphabet (testdata/hi_alphabet.textproto).
@@ -50,10 +53,6 @@ const char kDanda[] = "\xE0\xA5\xA4";       // ।
 const char kDoubleDanda[] = "\xE0\xA5\xA5";  // ॥
 const char kZwj[] = "\xE2\x80\x8D";
 const char kZwnj[] = "\xE2\x80\x8C";
-
-std::string TestDataPath(const std::string& name) {
-  return std::string(NORVEX_MODELS_TESTDATA_DIR) + "/" + name;
-}
 
 std::string HindiAlphabetBytes() {
   static const std::string* bytes =
@@ -138,11 +137,8 @@ void ExpectHindiAlphabet(const LangAlphabet& a) {
 
 TEST(LangAlphabetFileTest, LoadsThroughTheFactoryByPath) {
   ASSERT_FALSE(HindiAlphabetBytes().empty()) << "test data missing";
-  FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
-  MMap* mmap = FileMMapFactory::Create(TestDataPath("hi_alphabet.bin"),
-                                       MMap::kReadOnly, false, 0, &status);
+  MMap* mmap = MapFileReadOnly(TestDataPath("hi_alphabet.bin"));
   ASSERT_NE(mmap, nullptr);
-  EXPECT_EQ(status, FileMMapFactory::kOpened);
   LangAlphabet alphabet;
   ASSERT_TRUE(alphabet.LoadFromMMap(mmap));
   ExpectHindiAlphabet(alphabet);

@@ -3,10 +3,8 @@
 
 #include "i18n/input/engine/t13n/internal/models/lookup_dictionary.h"
 
-#include <fcntl.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -14,7 +12,9 @@
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/proto/ruleset.pb.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
+#include "testing/model_testdata.h"
 
 namespace i18n_input {
 namespace engine {
@@ -22,6 +22,9 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::MapFileReadOnly;
+using testing_support::ReadFileBytes;
+using testing_support::TestDataPath;
 typedef LookupDictionary::Lookup Lookup;
 typedef LookupDictionary::Lookups Lookups;
 
@@ -34,21 +37,6 @@ const char kRam[] = "\xE0\xA4\xB0\xE0\xA4\xBE\xE0\xA4\xAE";  // राम
 const char kNamaste[] =
     "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5"
     "\x87";  // नमस्ते
-
-std::string TestDataPath(const std::string& name) {
-  return std::string(NORVEX_MODELS_TESTDATA_DIR) + "/" + name;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string out;
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-  close(fd);
-  return out;
-}
 
 const std::string& TestFileBytes() {
   static const std::string* bytes = new std::string(
@@ -87,11 +75,8 @@ void ExpectTestDictionary(const LookupDictionary& d) {
 }
 
 TEST(LookupDictionaryTest, LoadsFileThroughFactory) {
-  FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
-  MMap* mmap = FileMMapFactory::Create(TestDataPath("lookup_dictionary.bin"),
-                                       MMap::kReadOnly, false, 0, &status);
+  MMap* mmap = MapFileReadOnly(TestDataPath("lookup_dictionary.bin"));
   ASSERT_NE(mmap, nullptr);
-  EXPECT_EQ(status, FileMMapFactory::kOpened);
   LookupDictionary d;
   ASSERT_TRUE(d.LoadFromMMap(mmap));
   ExpectTestDictionary(d);

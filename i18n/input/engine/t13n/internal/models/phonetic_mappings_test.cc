@@ -3,10 +3,8 @@
 
 #include "i18n/input/engine/t13n/internal/models/phonetic_mappings.h"
 
-#include <fcntl.h>
 #include <stddef.h>
 #include <stdint.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -15,7 +13,9 @@
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/proto/ruleset.pb.h"
 #include "re2/re2.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
+#include "testing/model_testdata.h"
 
 namespace i18n_input {
 namespace engine {
@@ -23,25 +23,13 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::MapFileReadOnly;
+using testing_support::ReadFileBytes;
+using testing_support::TestDataPath;
 
 const char kKa[] = "\xE0\xA4\x95";  // क
 const char kMa[] = "\xE0\xA4\xAE";  // म
 const char kSep[] = "\x1D";
-
-std::string TestDataPath(const std::string& name) {
-  return std::string(NORVEX_MODELS_TESTDATA_DIR) + "/" + name;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string out;
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-  close(fd);
-  return out;
-}
 
 const std::string& TestFileBytes() {
   static const std::string* bytes = new std::string(
@@ -92,11 +80,8 @@ std::string Rewrite(const PhoneticMappings& m, size_t i,
 }
 
 TEST(PhoneticMappingsTest, LoadsFileThroughFactory) {
-  FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
-  MMap* mmap = FileMMapFactory::Create(TestDataPath("phonetic_mappings.bin"),
-                                       MMap::kReadOnly, false, 0, &status);
+  MMap* mmap = MapFileReadOnly(TestDataPath("phonetic_mappings.bin"));
   ASSERT_NE(mmap, nullptr);
-  EXPECT_EQ(status, FileMMapFactory::kOpened);
   PhoneticMappings m;
   ASSERT_TRUE(m.LoadFromMMap(mmap));
   ExpectTestRules(m);

@@ -4,16 +4,16 @@
 
 #include "i18n/input/engine/t13n/internal/models/segment_mappings_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/proto/segment_mappings.pb.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
+#include "testing/heap_mmap.h"
+#include "testing/model_testdata.h"
 
 namespace i18n_input {
 namespace engine {
@@ -21,47 +21,21 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::HeapMMap;
+using testing_support::MapFileReadOnly;
+using testing_support::ReadFileBytes;
+using testing_support::TestDataPath;
 
 const char kKa[] = "\xE0\xA4\x95";      // क
 const char kKha[] = "\xE0\xA4\x96";     // ख
 const char kGa[] = "\xE0\xA4\x97";      // ग
 const char kSignAa[] = "\xE0\xA4\xBE";  // ा
 
-std::string TestDataPath(const std::string& name) {
-  return std::string(NORVEX_MODELS_TESTDATA_DIR) + "/" + name;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string out;
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-  close(fd);
-  return out;
-}
-
 const std::string& TableFileBytes() {
   static const std::string* bytes =
       new std::string(ReadFileBytes(TestDataPath("segment_mappings.bin")));
   return *bytes;
 }
-
-// A region that counts its deletions, to see who owns it.
-class CountingMMap : public MMapBase {
- public:
-  CountingMMap(const std::string& bytes, int* deletions)
-      : bytes_(bytes), deletions_(deletions) {
-    base_ = bytes_.empty() ? nullptr : &bytes_[0];
-    size_ = static_cast<uint32_t>(bytes_.size());
-  }
-  ~CountingMMap() override { ++*deletions_; }
-
- private:
-  std::string bytes_;
-  int* const deletions_;
-};
 
 typedef std::vector<std::pair<std::string, float> > Targets;
 
@@ -146,11 +120,8 @@ TEST(SegmentMappingsReaderTest, StartsWithThreeEmptyTables) {
 
 TEST(SegmentMappingsReaderTest, LoadsFileThroughTheFactory) {
   ASSERT_FALSE(TableFileBytes().empty()) << "test data missing";
-  FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
-  MMap* mmap = FileMMapFactory::Create(TestDataPath("segment_mappings.bin"),
-                                       MMap::kReadOnly, false, 0, &status);
+  MMap* mmap = MapFileReadOnly(TestDataPath("segment_mappings.bin"));
   ASSERT_NE(mmap, nullptr);
-  EXPECT_EQ(status, FileMMapFactory::kOpened);
   SegmentMappingsReader reader;
   ASSERT_TRUE(reader.LoadFromMMap(mmap));
   ExpectTestTable(reader);
@@ -167,7 +138,7 @@ TEST(SegmentMappingsReaderTest, EmptyRegionLoadsAsEmptyTables) {
   EXPECT_TRUE(reader.LoadFromMMap(new GuardedMMap("")));
   EXPECT_EQ(TotalEntries(reader), 0u);
   int deletions = 0;
-  EXPECT_TRUE(reader.LoadFromMMap(new CountingMMap("", &deletions)));
+  EXPECT_TRUE(reader.LoadFromMMap(new HeapMMap("", &deletions)));
   EXPECT_EQ(TotalEntries(reader), 0u);
 }
 
@@ -235,15 +206,15 @@ TEST(SegmentMappingsReaderTest, OwnsTheMappingWhateverTheResult) {
   {
     SegmentMappingsReader reader;
     EXPECT_FALSE(reader.LoadFromMMap(nullptr));
-    EXPECT_FALSE(reader.LoadFromMMap(new CountingMMap("\xFF", &deletions)));
+    EXPECT_FALSE(reader.LoadFromMMap(new HeapMMap("\xFF", &deletions)));
     EXPECT_EQ(deletions, 0);
     // A new load deletes the mapping held before; a failed load leaves the
     // tables empty even after a good one.
     ASSERT_TRUE(
-        reader.LoadFromMMap(new CountingMMap(TableFileBytes(), &deletions)));
+        reader.LoadFromMMap(new HeapMMap(TableFileBytes(), &deletions)));
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(TotalEntries(reader), 6u);
-    EXPECT_FALSE(reader.LoadFromMMap(new CountingMMap("\x0A", &deletions)));
+    EXPECT_FALSE(reader.LoadFromMMap(new HeapMMap("\x0A", &deletions)));
     EXPECT_EQ(deletions, 2);
     EXPECT_EQ(TotalEntries(reader), 0u);
     // Reset keeps the mapping.
@@ -256,7 +227,7 @@ TEST(SegmentMappingsReaderTest, OwnsTheMappingWhateverTheResult) {
 TEST(SegmentMappingsReaderTest, ReloadingTheHeldMappingKeepsIt) {
   int deletions = 0;
   SegmentMappingsReader reader;
-  const MMap* mmap = new CountingMMap(TableFileBytes(), &deletions);
+  const MMap* mmap = new HeapMMap(TableFileBytes(), &deletions);
   ASSERT_TRUE(reader.LoadFromMMap(mmap));
   ASSERT_TRUE(reader.LoadFromMMap(mmap));
   EXPECT_EQ(deletions, 0);

@@ -5,9 +5,7 @@
 
 #include "i18n/input/engine/t13n/internal/models/soundexer.h"
 
-#include <fcntl.h>
 #include <stdint.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -16,7 +14,10 @@
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/proto/soundex_rule.pb.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
+#include "testing/heap_mmap.h"
+#include "testing/model_testdata.h"
 #include "util/utf8/internal/unicode_text.h"
 
 namespace i18n_input {
@@ -25,6 +26,10 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::HeapMMap;
+using testing_support::MapFileReadOnly;
+using testing_support::ReadFileBytes;
+using testing_support::TestDataPath;
 typedef Soundexer::SoundexVector Vec;
 typedef Soundexer::SoundexVectors Vecs;
 
@@ -45,41 +50,11 @@ const char kNa[] = "\xE0\xA4\xA8";      // न
 const char kSignAa[] = "\xE0\xA4\xBE";  // ा
 const char kSignE[] = "\xE0\xA5\x87";   // े
 
-std::string TestDataPath(const std::string& name) {
-  return std::string(NORVEX_MODELS_TESTDATA_DIR) + "/" + name;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::string out;
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-  close(fd);
-  return out;
-}
-
 const std::string& RuleFileBytes() {
   static const std::string* bytes =
       new std::string(ReadFileBytes(TestDataPath("soundex.bin")));
   return *bytes;
 }
-
-// A region that counts its deletions, to see who owns it.
-class CountingMMap : public MMapBase {
- public:
-  CountingMMap(const std::string& bytes, int* deletions)
-      : bytes_(bytes), deletions_(deletions) {
-    base_ = bytes_.empty() ? nullptr : &bytes_[0];
-    size_ = static_cast<uint32_t>(bytes_.size());
-  }
-  ~CountingMMap() override { ++*deletions_; }
-
- private:
-  std::string bytes_;
-  int* const deletions_;
-};
 
 // The soundexer of the test file, loaded once.
 const Soundexer& FileSoundexer() {
@@ -147,11 +122,8 @@ TEST(SoundexerTest, StartsEmpty) {
 
 TEST(SoundexerTest, LoadsFileThroughTheFactory) {
   ASSERT_FALSE(RuleFileBytes().empty()) << "test data missing";
-  FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
-  MMap* mmap = FileMMapFactory::Create(TestDataPath("soundex.bin"),
-                                       MMap::kReadOnly, false, 0, &status);
+  MMap* mmap = MapFileReadOnly(TestDataPath("soundex.bin"));
   ASSERT_NE(mmap, nullptr);
-  EXPECT_EQ(status, FileMMapFactory::kOpened);
   Soundexer s;
   ASSERT_TRUE(s.LoadFromMMap(mmap));
   EXPECT_TRUE(s.MatchPair("kat", std::string(kKa) + kTa, "en", "hi"));
@@ -508,20 +480,20 @@ TEST(SoundexerLoadTest, OwnsTheMappingWhateverTheResult) {
   int deletions = 0;
   {
     Soundexer s;
-    ASSERT_TRUE(s.LoadFromMMap(new CountingMMap(RuleFileBytes(), &deletions)));
+    ASSERT_TRUE(s.LoadFromMMap(new HeapMMap(RuleFileBytes(), &deletions)));
     // A null mapping fails and resets nothing.
     EXPECT_FALSE(s.LoadFromMMap(nullptr));
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ(s.rule_table().size(), 3u);
     // A new load deletes the old mapping; a failed one leaves empty tables.
-    EXPECT_FALSE(s.LoadFromMMap(new CountingMMap("\x0A\x05", &deletions)));
+    EXPECT_FALSE(s.LoadFromMMap(new HeapMMap("\x0A\x05", &deletions)));
     EXPECT_EQ(deletions, 1);
     EXPECT_TRUE(s.rule_table().empty());
     EXPECT_TRUE(s.label_table().empty());
     EXPECT_EQ(s.optional_mask(), 0u);
     s.Reset();
     EXPECT_EQ(deletions, 2);
-    ASSERT_TRUE(s.LoadFromMMap(new CountingMMap(RuleFileBytes(), &deletions)));
+    ASSERT_TRUE(s.LoadFromMMap(new HeapMMap(RuleFileBytes(), &deletions)));
   }
   EXPECT_EQ(deletions, 3);
 }
@@ -529,7 +501,7 @@ TEST(SoundexerLoadTest, OwnsTheMappingWhateverTheResult) {
 TEST(SoundexerLoadTest, ReloadingTheHeldMappingKeepsIt) {
   int deletions = 0;
   Soundexer s;
-  const MMap* mmap = new CountingMMap(RuleFileBytes(), &deletions);
+  const MMap* mmap = new HeapMMap(RuleFileBytes(), &deletions);
   ASSERT_TRUE(s.LoadFromMMap(mmap));
   ASSERT_TRUE(s.LoadFromMMap(mmap));
   EXPECT_EQ(deletions, 0);

@@ -3,13 +3,10 @@
 
 #include "i18n/input/engine/t13n/internal/models/user_dictionary.h"
 
-#include <fcntl.h>
 #include <stdint.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -20,7 +17,9 @@
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "i18n/input/engine/lib/internal/storage_persister.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
+#include "testing/string_persister.h"
 
 namespace i18n_input {
 namespace engine {
@@ -28,6 +27,10 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
+using testing_support::StringPersister;
+using testing_support::WriteFileBytes;
 
 const char kNamaste[] =
     "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5"
@@ -65,19 +68,6 @@ std::vector<Row> DumpRows(const UserDictionary& d) {
   return Rows(entries);
 }
 
-class StringPersister : public StoragePersisterInterface {
- public:
-  bool Append(const void* data, unsigned length) override {
-    ++appends;
-    if (length > 0) bytes.append(static_cast<const char*>(data), length);
-    return true;
-  }
-  bool Flush() override { return true; }
-  bool Close() override { return true; }
-  std::string bytes;
-  int appends = 0;
-};
-
 // Writes into a fixed-size region from its start; an Append that does not
 // fit takes nothing.
 class RegionPersister : public StoragePersisterInterface {
@@ -113,36 +103,11 @@ class Collector : public Callback1<const UserDictionaryEntryProto&> {
   bool repeatable_;
 };
 
-std::string ReadFileBytes(const std::string& path) {
-  std::string out;
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return out;
-  char buf[65536];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof(buf))) > 0) out.append(buf, n);
-  close(fd);
-  return out;
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
-  const bool ok = write(fd, bytes.data(), bytes.size()) ==
-                  static_cast<ssize_t>(bytes.size());
-  return close(fd) == 0 && ok;
-}
-
 class UserDictionaryFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/user_dictionary_test.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    dir_ = pattern;
-    path_ = dir_ + "/user_dictionary";
-  }
-  void TearDown() override {
-    unlink(path_.c_str());
-    rmdir(dir_.c_str());
+    ASSERT_FALSE(dir_.path().empty());
+    path_ = dir_.File("user_dictionary");
   }
 
   // Maps the path as the model registry does.
@@ -158,7 +123,7 @@ class UserDictionaryFileTest : public ::testing::Test {
     return persister.Close() && ok;
   }
 
-  std::string dir_;
+  ScratchDir dir_;
   std::string path_;
 };
 

@@ -7,7 +7,6 @@
 
 #include <stdint.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -27,7 +26,9 @@
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/storage/score_vector.h"
 #include "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
+#include "testing/model_testdata.h"
 
 namespace i18n_input {
 namespace engine {
@@ -35,6 +36,9 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::MapFileReadOnly;
+using testing_support::ScratchDir;
+using testing_support::WriteFileBytes;
 typedef WordDictionaryReader::PrefixSuggestionEntry Entry;
 typedef std::vector<std::pair<std::string, int> > WordList;
 
@@ -102,33 +106,13 @@ Image BuildImage(const WordList& words) {
   return image;
 }
 
-// A real file holding `bytes`, removed with the object.
-class TempFile {
- public:
-  explicit TempFile(const std::string& bytes) {
-    char name[] = "/tmp/word_dictionary_reader_test_XXXXXX";
-    const int fd = mkstemp(name);
-    EXPECT_GE(fd, 0);
-    path_ = name;
-    EXPECT_EQ(static_cast<ssize_t>(bytes.size()),
-              write(fd, bytes.data(), bytes.size()));
-    close(fd);
-  }
-  ~TempFile() { unlink(path_.c_str()); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Loads `bytes` through the mapping factory from a real file.
+// Loads `bytes` through the mapping factory from a real file, removed
+// again once mapped.
 bool LoadFromFile(const std::string& bytes, WordDictionaryReader* reader) {
-  TempFile file(bytes);
-  FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
-  MMap* mmap = FileMMapFactory::Create(file.path(), MMap::kReadOnly, false,
-                                       0, &status);
-  EXPECT_EQ(FileMMapFactory::kOpened, status);
-  return reader->LoadFromMMap(mmap);
+  ScratchDir dir;
+  const std::string path = dir.File("word_dictionary");
+  EXPECT_TRUE(WriteFileBytes(path, bytes)) << path;
+  return reader->LoadFromMMap(MapFileReadOnly(path));
 }
 
 // Number of UTF-8 characters: with a small table every character has a

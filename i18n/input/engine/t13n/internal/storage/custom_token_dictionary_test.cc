@@ -3,16 +3,11 @@
 
 #include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary.h"
 
-#include <fcntl.h>
 #include <stdint.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/proto/ruleset.pb.h"
+#include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
 #include "testing/log_capture.h"
 
@@ -29,6 +25,8 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::ReadFileBytes;
+using testing_support::ScratchDir;
 using testing_support::LogCapture;
 
 typedef std::pair<std::string, std::string> Pair;
@@ -101,38 +99,6 @@ std::string Contents(const MMap& m) {
   return std::string(m.GetBasePointer(), m.GetSize());
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in),
-                     std::istreambuf_iterator<char>());
-}
-
-class TempDir {
- public:
-  TempDir() {
-    const char* tmp = getenv("TMPDIR");
-    std::string templ = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") +
-                        "/custom_token_dictionary_test.XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) != nullptr) path_ = buf.data();
-  }
-  ~TempDir() {
-    for (const std::string& f : files_) unlink(f.c_str());
-    rmdir(path_.c_str());
-  }
-  // A path in the directory, removed with it.
-  std::string Path(const std::string& name) {
-    files_.push_back(path_ + "/" + name);
-    return files_.back();
-  }
-  bool ok() const { return !path_.empty(); }
-
- private:
-  std::string path_;
-  std::vector<std::string> files_;
-};
-
 // Maps `path` as the registry maps the custom-token file.
 MMap* MapCustomTokenFile(const std::string& path, FileMMapFactory::Status* st,
                          MMap::AccessAttribute access = MMap::kReadWrite) {
@@ -143,9 +109,9 @@ MMap* MapCustomTokenFile(const std::string& path, FileMMapFactory::Status* st,
 // Files through the factory.
 
 TEST(CustomTokenDictionaryFileTest, MissingFileIsCreatedAsEmptyDictionary) {
-  TempDir dir;
-  ASSERT_TRUE(dir.ok());
-  const std::string path = dir.Path("custom_tokens");
+  ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.File("custom_tokens");
   FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
   {
     CustomTokenDictionary dict;
@@ -163,13 +129,13 @@ TEST(CustomTokenDictionaryFileTest, MissingFileIsCreatedAsEmptyDictionary) {
   umask(mask);
   EXPECT_EQ(0600u & ~mask, st.st_mode & 0777u);
   EXPECT_EQ(static_cast<off_t>(kFileSize), st.st_size);
-  EXPECT_EQ(std::string(kFileSize, '\0'), ReadFile(path));
+  EXPECT_EQ(std::string(kFileSize, '\0'), ReadFileBytes(path));
 }
 
 TEST(CustomTokenDictionaryFileTest, ChangesReachTheFileAndLoadAgain) {
-  TempDir dir;
-  ASSERT_TRUE(dir.ok());
-  const std::string path = dir.Path("custom_tokens");
+  ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.File("custom_tokens");
   const Pairs inserted = {
       {"namaste", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D"},
       {"a", "z"},
@@ -186,7 +152,7 @@ TEST(CustomTokenDictionaryFileTest, ChangesReachTheFileAndLoadAgain) {
   }  // the destructor writes the entries back
   Pairs sorted = inserted;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(Region(RuleSetBytes(sorted), kFileSize), ReadFile(path));
+  EXPECT_EQ(Region(RuleSetBytes(sorted), kFileSize), ReadFileBytes(path));
 
   for (MMap::AccessAttribute access :
        {MMap::kReadWrite, MMap::kReadOnly, MMap::kPrivateReadWrite}) {
@@ -205,15 +171,15 @@ TEST(CustomTokenDictionaryFileTest, ChangesReachTheFileAndLoadAgain) {
     EXPECT_TRUE(dict.Remove("namaste", inserted[0].second));
     EXPECT_TRUE(dict.Persist());
     sorted.erase(std::find(sorted.begin(), sorted.end(), inserted[0]));
-    EXPECT_EQ(Region(RuleSetBytes(sorted), kFileSize), ReadFile(path));
+    EXPECT_EQ(Region(RuleSetBytes(sorted), kFileSize), ReadFileBytes(path));
   }
-  EXPECT_EQ(Region(RuleSetBytes(sorted), kFileSize), ReadFile(path));
+  EXPECT_EQ(Region(RuleSetBytes(sorted), kFileSize), ReadFileBytes(path));
 }
 
 TEST(CustomTokenDictionaryFileTest, PrivateMappingNeverReachesTheFile) {
-  TempDir dir;
-  ASSERT_TRUE(dir.ok());
-  const std::string path = dir.Path("custom_tokens");
+  ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.File("custom_tokens");
   FileMMapFactory::Status status = FileMMapFactory::kUnknownStatus;
   {
     CustomTokenDictionary dict;
@@ -224,7 +190,7 @@ TEST(CustomTokenDictionaryFileTest, PrivateMappingNeverReachesTheFile) {
     EXPECT_TRUE(dict.Persist());
     EXPECT_EQ(1, dict.NumItems());
   }
-  EXPECT_EQ(std::string(kFileSize, '\0'), ReadFile(path));
+  EXPECT_EQ(std::string(kFileSize, '\0'), ReadFileBytes(path));
 }
 
 // ---------------------------------------------------------------------------

@@ -17,8 +17,8 @@
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
-#include "i18n/input/engine/lib/internal/storage_persister.h"
 #include "testing/guarded_mmap.h"
+#include "testing/string_persister.h"
 
 namespace i18n_input {
 namespace engine {
@@ -26,21 +26,11 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::StringPersister;
 using Iterator = DictionaryInterface::Iterator;
 
 // (key, value, score) in result order.
 typedef std::tuple<std::string, std::string, int> Entry;
-
-class StringPersister : public StoragePersisterInterface {
- public:
-  bool Append(const void* data, unsigned length) override {
-    if (length > 0) bytes.append(static_cast<const char*>(data), length);
-    return true;
-  }
-  bool Flush() override { return true; }
-  bool Close() override { return true; }
-  std::string bytes;
-};
 
 std::unique_ptr<DATrieBasedDictionary> NewDictionary() {
   std::unique_ptr<DATrieBasedDictionary> d(

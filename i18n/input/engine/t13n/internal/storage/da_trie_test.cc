@@ -15,9 +15,9 @@
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
-#include "i18n/input/engine/lib/internal/storage_persister.h"
 #include "testing/guarded_mmap.h"
 #include "testing/log_capture.h"
+#include "testing/string_persister.h"
 
 namespace i18n_input {
 namespace engine {
@@ -26,6 +26,7 @@ namespace {
 
 using testing_support::GuardedMMap;
 using testing_support::LogCapture;
+using testing_support::StringPersister;
 
 constexpr uint32_t kCellsOffset = 552;
 
@@ -480,23 +481,10 @@ TEST(DATrieTest, WritePaths) {
   ASSERT_TRUE(trie.AddKeyValue("cab", 2));
   const std::string image = Image(trie);
 
-  class StringPersister : public StoragePersisterInterface {
-   public:
-    bool Append(const void* data, unsigned length) override {
-      if (fail_after_-- == 0) return false;
-      bytes.append(static_cast<const char*>(data), length);
-      return true;
-    }
-    bool Flush() override { return true; }
-    bool Close() override { return true; }
-    std::string bytes;
-    int fail_after_ = -1;
-  };
   StringPersister persister;
   ASSERT_TRUE(trie.Persist(&persister));
   EXPECT_EQ(image, persister.bytes);
-  StringPersister failing;
-  failing.fail_after_ = 2;
+  StringPersister failing(2);
   EXPECT_FALSE(trie.Persist(&failing));
   EXPECT_FALSE(trie.Persist(nullptr));
 
