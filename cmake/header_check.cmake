@@ -31,3 +31,6 @@ if(TARGET norvex_protos)
 endif()
 target_link_libraries(norvex_header_check PRIVATE
   PkgConfig::RE2 PkgConfig::PROTOBUF_LITE PkgConfig::MARISA GTest::gtest)
+# The JNI bridge's headers include the JDK's jni.h (found by its folder).
+target_include_directories(norvex_header_check PRIVATE
+  ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
