@@ -151,15 +151,16 @@ class LangAlphabet : public LanguageAlphabetInterface {
   // fewer than start + count characters (or either is negative).
   static std::string UTF8SubString(const std::string& s, int start, int count);
 
+  // The special segments of the alphabet file; the static transliterator's
+  // reverse direction matches them.
+  const StringSet& special_segments() const { return special_segments_; }
+
   // Tables that no query reads, for tests.
   const StringSetMap& char_to_english_for_testing() const {
     return char_to_english_;
   }
   const StringSetMap& english_to_chars_for_testing() const {
     return english_to_chars_;
-  }
-  const StringSet& special_segments_for_testing() const {
-    return special_segments_;
   }
   const StringMap& char_groups_for_testing() const { return char_groups_; }
   const util::nvx::PointerVector<Validator>& validators_for_testing() const {
@@ -178,7 +179,7 @@ class LangAlphabet : public LanguageAlphabetInterface {
  private:
   std::string language_code_;
   CharacterClassMap character_classes_;
-  StringSet special_segments_;       // filled at load, read by no query
+  StringSet special_segments_;
   StringSetMap char_to_english_;
   StringSetMap english_to_chars_;    // filled at load, read by no query
   StaticMappingsTable static_mappings_;

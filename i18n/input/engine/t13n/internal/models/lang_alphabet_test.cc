@@ -329,7 +329,7 @@ TEST(LangAlphabetTest, VowelsSignsAndSpecialSegments) {
     LangAlphabet a;
     ASSERT_TRUE(a.LoadFromAlphabet(b.get()));
     EXPECT_EQ(a.GetCharacterClass("s"), Character::CONSONANT);
-    EXPECT_EQ(a.special_segments_for_testing().count("s"), 1u);
+    EXPECT_EQ(a.special_segments().count("s"), 1u);
     // The character's static mapping (there is none) would have won; the
     // segment's is taken.
     EXPECT_EQ(a.static_mappings().find("s")->second, Strings{"ss"});

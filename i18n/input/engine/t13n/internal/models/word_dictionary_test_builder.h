@@ -1,0 +1,74 @@
+// Test support: assembles word-dictionary images (the format described in
+// word_dictionary_reader.h) from (word, score) lists, so that tests of the
+// word dictionary's users can build the small dictionaries they need.
+//
+// Header-only; its users link the models library (marisa, the storage
+// codecs) and gtest.
+
+#ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_TEST_BUILDER_H_
+#define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_TEST_BUILDER_H_
+
+#include <stdint.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <marisa/iostream.h>
+#include <marisa/keyset.h>
+#include <marisa/trie.h>
+
+#include "i18n/input/engine/t13n/internal/storage/score_vector.h"
+#include "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.h"
+
+namespace testing_support {
+
+typedef std::vector<std::pair<std::string, int> > WordScoreList;
+
+// Replaces *image with the word-dictionary file of `words` (UTF-8 words, no
+// repeats): the character table built from the words, the marisa trie of
+// their coded forms and their scores in trie key-id order. False when a word
+// is not valid UTF-8. An empty list gives a dictionary without words.
+inline bool BuildWordDictionaryImage(const WordScoreList& words,
+                                     std::string* image) {
+  using i18n_input::engine::t13n::ScoreVector;
+  using i18n_input::engine::t13n::VarintEncodingCompressor;
+  image->clear();
+  std::vector<std::string> texts;
+  for (const auto& word : words) texts.push_back(word.first);
+  std::vector<std::string> codes;
+  std::unique_ptr<VarintEncodingCompressor> compressor(
+      VarintEncodingCompressor::CreateAndBatchCompress(texts, &codes));
+  if (compressor == nullptr || codes.size() != words.size()) return false;
+
+  marisa::Keyset keyset;
+  for (const std::string& code : codes) {
+    keyset.push_back(code.data(), code.size());
+  }
+  marisa::Trie trie;
+  trie.build(keyset);
+  std::vector<int> scores(trie.num_keys(), 0);
+  for (size_t i = 0; i < keyset.size(); ++i) {
+    scores[keyset[i].id()] = words[i].second;
+  }
+  std::ostringstream trie_image;
+  marisa::write(trie_image, trie);
+  ScoreVector score_vector;
+  score_vector.LoadFromVector(scores);
+
+  compressor->Save(image);
+  const std::string trie_bytes = trie_image.str();
+  const uint32_t trie_length = static_cast<uint32_t>(trie_bytes.size());
+  for (int i = 0; i < 4; ++i) {
+    image->push_back(static_cast<char>((trie_length >> (8 * i)) & 0xFF));
+  }
+  *image += trie_bytes;
+  score_vector.AppendToString(image);
+  return true;
+}
+
+}  // namespace testing_support
+
+#endif  // I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_TEST_BUILDER_H_
