@@ -1,0 +1,276 @@
+// Drives the engine's shared library through its natives from a real Java
+// VM: factory and decoder life cycle, enrolment by path and by descriptor,
+// decoding with the completion decoder and the statistical decoder, and the
+// null/zero/unknown inputs that must give null, 0 or false.
+//
+// Usage: java -cp <classes>:<test classes> \
+//   -Dnorvex.library=<libnorvex_t13n.so> \
+//   -Dnorvex.alphabet=<encoded alphabet file> \
+//   [-Dnorvex.ml.models=<model name>=<path>;...] [-Dnorvex.ml.input=<text>] \
+//   [-Dnorvex.ml.expect=<first candidate as hex code points joined by +>] \
+//   com.norvex.android.apps.inputmethod.libs.t13n.T13nJniTest
+// Exits with status 1 after reporting every failed check.
+
+package com.norvex.android.apps.inputmethod.libs.t13n;
+
+import com.norvex.android.apps.inputmethod.libs.t13n.DecodeRequest.Accuracy;
+import com.norvex.android.apps.inputmethod.libs.t13n.DecodeRequest.SourceSegment;
+import com.norvex.android.apps.inputmethod.libs.t13n.DecodeResponse.CandidateList;
+import com.norvex.android.apps.inputmethod.libs.t13n.DecodeResponse.CandidateType;
+import com.norvex.android.apps.inputmethod.libs.t13n.DecodeResponse.DecodeCandidate;
+import com.norvex.android.apps.inputmethod.libs.t13n.DecoderFactory.DecodingMethod;
+import java.io.File;
+import java.io.FileDescriptor;
+import java.io.FileInputStream;
+import java.io.IOException;
+
+public final class T13nJniTest {
+  private static final String HINDI = "hi-t-m0-ime";
+  private static int failures = 0;
+  private static int checks = 0;
+
+  private static void check(boolean condition, String what) {
+    ++checks;
+    if (!condition) {
+      ++failures;
+      System.err.println("FAILED: " + what);
+    }
+  }
+
+  private static String describe(DecodeResponse response) {
+    if (response == null) {
+      return "null";
+    }
+    StringBuilder text = new StringBuilder();
+    for (CandidateList list : response.candidateLists) {
+      text.append("[").append(list.segmentIndex).append(":");
+      for (DecodeCandidate candidate : list.candidates) {
+        text.append(" ").append(candidate.text).append("/").append(candidate.score)
+            .append("/").append(candidate.type.name());
+      }
+      text.append("]");
+    }
+    return text.toString();
+  }
+
+  private static DecodeRequest request(SourceSegment... segments) {
+    return new DecodeRequest(segments);
+  }
+
+  private static SourceSegment segment(String text, boolean isContext, int n, int c) {
+    return new SourceSegment(text, isContext, n, c);
+  }
+
+  /** Handles, releases and the methods that make no decoder. */
+  private static void testFactoryLifeCycle() {
+    DecoderFactory factory = new DecoderFactory();
+    check(factory.mNativeDecoderFactory != 0, "factory handle is not 0");
+    check(factory.nativeGetDataManager() != 0, "data manager handle is not 0");
+    check(factory.nativeCreateDecoder(HINDI, DecodingMethod.DM_CANONICAL) == 0,
+        "DM_CANONICAL makes no decoder");
+    check(factory.nativeCreateDecoder(HINDI, DecodingMethod.DM_STATISTICAL_RULE_BASED) == 0,
+        "DM_STATISTICAL_RULE_BASED makes no decoder");
+    check(factory.nativeCreateDecoder(HINDI, null) == 0, "null method makes no decoder");
+    check(factory.nativeCreateDecoder(HINDI, DecodingMethod.DM_STATISTICAL_MACHINE_LEARNING)
+        == 0, "statistical decoder needs its required models");
+    long completion = factory.nativeCreateDecoder(HINDI, DecodingMethod.DM_COMPLETION);
+    check(completion != 0, "DM_COMPLETION makes a decoder with nothing enrolled");
+    long nullLanguage = factory.nativeCreateDecoder(null, DecodingMethod.DM_COMPLETION);
+    check(nullLanguage != 0, "a null language is the empty key");
+    factory.nativeReleaseDecoder(completion);
+    factory.nativeReleaseDecoder(nullLanguage);
+    factory.nativeReleaseDecoder(0);
+
+    factory.release();
+    check(factory.mNativeDecoderFactory == 0, "release writes 0");
+    factory.release();
+    check(factory.mNativeDecoderFactory == 0, "second release finds 0 and writes 0");
+    check(factory.nativeGetDataManager() == 0, "no data manager without a factory");
+    check(factory.nativeCreateDecoder(HINDI, DecodingMethod.DM_COMPLETION) == 0,
+        "no decoder without a factory");
+  }
+
+  private static int openDescriptors() {
+    String[] names = new File("/proc/self/fd").list();
+    return names == null ? -1 : names.length;
+  }
+
+  /** Enrolment by path and by descriptor, and its refusals. */
+  private static void testEnrolment(String alphabetPath) throws IOException {
+    DataManagerImpl none = new DataManagerImpl(0);
+    check(!none.enrollDataFile(HINDI, "t13n.model.target_alphabet", alphabetPath),
+        "zero data manager handle enrols nothing");
+
+    DecoderFactory factory = new DecoderFactory();
+    DataManagerImpl data = factory.getDataManager();
+    check(!data.enrollDataFile(HINDI, "t13n.model.no_such_model", alphabetPath),
+        "unknown model name");
+    check(!data.enrollDataFile(HINDI, null, alphabetPath), "null model name");
+    check(!data.enrollDataFile(HINDI, "t13n.model.target_alphabet", null), "null path");
+    check(!data.enrollDataFile(HINDI, "t13n.model.target_alphabet", ""), "empty path");
+    check(data.enrollDataFile(HINDI, "t13n.model.target_alphabet", alphabetPath),
+        "first enrolment by path");
+    check(!data.enrollDataFile(HINDI, "t13n.model.target_alphabet", alphabetPath),
+        "second enrolment of the same pair");
+
+    int length = (int) new File(alphabetPath).length();
+    try (FileInputStream stream = new FileInputStream(alphabetPath)) {
+      FileDescriptor fd = stream.getFD();
+      check(!none.enrollDataFd(HINDI, "t13n.model.source_alphabet", fd, 0, length),
+          "zero data manager handle enrols no descriptor");
+      check(!data.enrollDataFd(HINDI, "t13n.model.source_alphabet", null, 0, length),
+          "null descriptor object");
+      check(data.enrollDataFd("mr-t-m0-ime", "t13n.model.target_alphabet", fd, 0, length),
+          "enrolment by descriptor");
+      int open = openDescriptors();
+      check(!data.enrollDataFd("mr-t-m0-ime", "t13n.model.target_alphabet", fd, 0, length),
+          "second descriptor enrolment of the same pair");
+      check(!data.enrollDataFd("mr-t-m0-ime", "t13n.model.no_such_model", fd, 0, length),
+          "descriptor enrolment under an unknown model name");
+      check(openDescriptors() == open, "a refused enrolment closes its duplicate");
+      // The caller's descriptor stays open whatever the registry did.
+      check(stream.read() >= 0, "caller's descriptor still open");
+    }
+    // The registry's duplicate outlives the caller's descriptor.
+    long decoder = factory.nativeCreateDecoder("mr-t-m0-ime", DecodingMethod.DM_COMPLETION);
+    check(decoder != 0, "completion decoder over a descriptor-enrolled alphabet");
+    factory.nativeReleaseDecoder(decoder);
+    factory.release();
+  }
+
+  /** Request reading and response building, through the completion decoder. */
+  private static void testDecodeMarshalling() {
+    DecoderFactory factory = new DecoderFactory();
+    DecoderImpl decoder = factory.createDecoder(HINDI, DecodingMethod.DM_COMPLETION);
+    check(decoder != null, "completion decoder");
+
+    DecodeResponse response = decoder.decode(request(segment("namaste", false, 3, 1)));
+    check(response != null && response.candidateLists.length == 1
+            && response.candidateLists[0].segmentIndex == 0
+            && response.candidateLists[0].candidates.length == 1
+            && response.candidateLists[0].candidates[0].text.equals("namaste")
+            && response.candidateLists[0].candidates[0].score == 1.0f
+            && response.candidateLists[0].candidates[0].type.name().equals("CANDIDATE_NORMAL")
+            && response.candidateLists[0].candidates[0].type.ordinal() == 0,
+        "typed text comes back: " + describe(response));
+
+    String devanagari = "\u0928\u092e\u0938\u094d\u0924\u0947 \ud83d\ude00";
+    response = decoder.decode(request(segment(devanagari, false, 1, 0)));
+    check(response != null && response.candidateLists.length == 1
+            && response.candidateLists[0].candidates[0].text.equals(devanagari),
+        "non-ASCII text crosses both ways: " + describe(response));
+
+    response = decoder.decode(request());
+    check(response != null && response.candidateLists.length == 0, "no segments, no lists");
+    response = decoder.decode(request(segment("a", true, 3, 0)));
+    check(response != null && response.candidateLists.length == 0, "context only, no lists");
+
+    response = decoder.decode(request(segment("ctx", true, 3, 0), segment("b", false, 3, 0),
+        segment("c", false, 2, 0)));
+    check(response != null && response.candidateLists.length == 2
+            && response.candidateLists[0].segmentIndex == 1
+            && response.candidateLists[1].segmentIndex == 2,
+        "context segment shifts the indices: " + describe(response));
+    if (response != null && response.candidateLists.length == 2) {
+      CandidateType first = response.candidateLists[0].candidates[0].type;
+      CandidateType second = response.candidateLists[1].candidates[0].type;
+      check(first != second && first.name().equals(second.name())
+              && first.ordinal() == second.ordinal(),
+          "each candidate gets its own CandidateType object");
+      check(first != CandidateType.CANDIDATE_NORMAL, "no Java enum constant is reused");
+    }
+
+    response = decoder.decode(request(segment("x", false, 0, 0)));
+    check(response != null && response.candidateLists.length == 1
+            && response.candidateLists[0].candidates.length == 0,
+        "N = 0 gives an empty list");
+
+    // Every missing piece of the request gives null.
+    DecodeRequest bad = request(segment("a", false, 1, 0));
+    bad.requestedAccuracy = null;
+    check(decoder.decode(bad) == null, "null accuracy");
+    bad = request(segment("a", false, 1, 0));
+    bad.canonicalSchemeId = null;
+    check(decoder.decode(bad) == null, "null canonical scheme id");
+    bad = request();
+    bad.sourceSegments = null;
+    check(decoder.decode(bad) == null, "null segment array");
+    check(decoder.decode(request(segment("a", false, 1, 0), null)) == null, "null segment");
+    check(decoder.decode(request(segment(null, false, 1, 0))) == null, "null segment text");
+    check(decoder.decode(null) == null, "null request");
+
+    for (Accuracy accuracy : Accuracy.values()) {
+      DecodeRequest good = request(segment("a", false, 1, 0));
+      good.requestedAccuracy = accuracy;
+      good.suggestCustomTokenCandidates = true;
+      good.enableUserDictionary = true;
+      check(decoder.decode(good) != null, "accuracy " + accuracy.name());
+    }
+
+    DecoderImpl zero = new DecoderImpl(0);
+    check(zero.decode(request(segment("a", false, 1, 0))) == null, "zero decoder handle");
+
+    factory.releaseDecoder(decoder);
+    check(decoder.mNativeDecoder == 0, "host clears the released handle");
+    check(decoder.decode(request(segment("a", false, 1, 0))) == null,
+        "released decoder decodes nothing");
+    factory.release();
+  }
+
+  /** A statistical decoder over the models named by norvex.ml.models. */
+  private static void testStatisticalDecoding() {
+    String models = System.getProperty("norvex.ml.models");
+    String input = System.getProperty("norvex.ml.input", "namaste");
+    // The expected first candidate as hexadecimal code points joined by
+    // '+', so that the command line stays ASCII.
+    String expect = null;
+    String expectCodePoints = System.getProperty("norvex.ml.expect");
+    if (expectCodePoints != null && !expectCodePoints.isEmpty()) {
+      StringBuilder text = new StringBuilder();
+      for (String codePoint : expectCodePoints.split("\\+")) {
+        text.appendCodePoint(Integer.parseInt(codePoint, 16));
+      }
+      expect = text.toString();
+    }
+    if (models == null || models.isEmpty()) {
+      System.out.println("statistical decoding: no models named, skipped");
+      return;
+    }
+    DecoderFactory factory = new DecoderFactory();
+    DataManagerImpl data = factory.getDataManager();
+    for (String entry : models.split(";")) {
+      int eq = entry.indexOf('=');
+      check(eq > 0 && data.enrollDataFile(HINDI, entry.substring(0, eq), entry.substring(eq + 1)),
+          "enrol " + entry);
+    }
+    DecoderImpl decoder =
+        factory.createDecoder(HINDI, DecodingMethod.DM_STATISTICAL_MACHINE_LEARNING);
+    check(decoder != null, "statistical decoder");
+    if (decoder != null) {
+      DecodeResponse response = decoder.decode(request(segment(input, false, 5, 0)));
+      System.out.println(input + " -> " + describe(response));
+      check(response != null && response.candidateLists.length == 1
+              && response.candidateLists[0].candidates.length > 0,
+          "statistical candidates for " + input);
+      if (expect != null && response != null && response.candidateLists.length == 1
+          && response.candidateLists[0].candidates.length > 0) {
+        check(response.candidateLists[0].candidates[0].text.equals(expect),
+            "first candidate is " + expect);
+      }
+      factory.releaseDecoder(decoder);
+    }
+    factory.release();
+  }
+
+  public static void main(String[] args) throws Exception {
+    System.load(System.getProperty("norvex.library"));
+    testFactoryLifeCycle();
+    testEnrolment(System.getProperty("norvex.alphabet"));
+    testDecodeMarshalling();
+    testStatisticalDecoding();
+    System.out.println(checks + " checks, " + failures + " failed");
+    if (failures != 0) {
+      System.exit(1);
+    }
+  }
+}
