@@ -10,7 +10,7 @@
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
-#include "i18n/input/engine/t13n/internal/models/word_dictionary_test_builder.h"
+#include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
 namespace engine {

@@ -16,9 +16,9 @@
 #include "i18n/input/engine/t13n/internal/decoder/decode_response.h"
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
-#include "i18n/input/engine/t13n/internal/models/word_dictionary_test_builder.h"
 #include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary_interface.h"
 #include "testing/model_testdata.h"
+#include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
 namespace engine {

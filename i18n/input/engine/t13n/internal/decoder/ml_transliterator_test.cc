@@ -7,7 +7,6 @@
 #include "i18n/input/engine/t13n/internal/decoder/ml_transliterator.h"
 
 #include <math.h>
-#include <stdint.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -15,29 +14,22 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <marisa/iostream.h>
-#include <marisa/keyset.h>
-#include <marisa/trie.h>
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
 #include "i18n/input/engine/t13n/internal/models/segment_mappings_reader.h"
 #include "i18n/input/engine/t13n/internal/models/soundexer.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
-#include "i18n/input/engine/t13n/internal/storage/score_vector.h"
-#include "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.h"
 #include "i18n/input/engine/t13n/proto/alphabet.pb.h"
 #include "i18n/input/engine/t13n/proto/segment_mappings.pb.h"
 #include "i18n/input/engine/t13n/proto/soundex_rule.pb.h"
 #include "testing/file_bytes.h"
+#include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
 namespace engine {
@@ -62,45 +54,22 @@ Message ReadMessage(const std::string& name) {
   return message;
 }
 
-// The word-dictionary image of ml_words.tsv: character table, marisa trie
-// of the coded words, score vector in key-id order.
+// The word-dictionary image of ml_words.tsv.
 std::string BuildWordDictionaryImage() {
   std::ifstream in(std::string(NORVEX_DECODER_SOURCE_TESTDATA_DIR) +
                    "/ml_words.tsv");
   EXPECT_TRUE(in.good());
-  std::vector<std::string> words;
-  std::vector<int> word_scores;
+  testing_support::WordScoreList words;
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     const size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
-    words.push_back(line.substr(0, tab));
-    word_scores.push_back(atoi(line.c_str() + tab + 1));
+    words.push_back(
+        std::make_pair(line.substr(0, tab), atoi(line.c_str() + tab + 1)));
   }
-  std::vector<std::string> codes;
-  std::unique_ptr<VarintEncodingCompressor> compressor(
-      VarintEncodingCompressor::CreateAndBatchCompress(words, &codes));
-  EXPECT_TRUE(compressor != nullptr);
-  marisa::Keyset keyset;
-  for (const std::string& code : codes) keyset.push_back(code.data(), code.size());
-  marisa::Trie trie;
-  trie.build(keyset);
-  std::vector<int> scores(trie.num_keys(), 0);
-  for (size_t i = 0; i < keyset.size(); ++i) {
-    scores[keyset[i].id()] = word_scores[i];
-  }
-  std::ostringstream trie_image;
-  marisa::write(trie_image, trie);
-  ScoreVector score_vector;
-  score_vector.LoadFromVector(scores);
-
   std::string image;
-  compressor->Save(&image);
-  const uint32_t t = static_cast<uint32_t>(trie_image.str().size());
-  for (int i = 0; i < 4; ++i) image.push_back(static_cast<char>(t >> (8 * i)));
-  image += trie_image.str();
-  score_vector.AppendToString(&image);
+  EXPECT_TRUE(testing_support::BuildWordDictionaryImage(words, &image));
   return image;
 }
 

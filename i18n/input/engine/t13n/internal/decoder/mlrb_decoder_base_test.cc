@@ -22,9 +22,9 @@
 #include "i18n/input/engine/t13n/internal/models/phonetic_mappings.h"
 #include "i18n/input/engine/t13n/internal/models/user_dictionary_interface.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
-#include "i18n/input/engine/t13n/internal/models/word_dictionary_test_builder.h"
 #include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary_interface.h"
 #include "testing/model_testdata.h"
+#include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
 namespace engine {

@@ -5,26 +5,17 @@
 
 #include "i18n/input/engine/t13n/internal/decoder/phonetic_transliterator.h"
 
-#include <stdint.h>
-
 #include <memory>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
-
-#include <marisa/iostream.h>
-#include <marisa/keyset.h>
-#include <marisa/trie.h>
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/t13n/internal/models/phonetic_mappings.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
-#include "i18n/input/engine/t13n/internal/storage/score_vector.h"
-#include "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.h"
 #include "i18n/input/engine/t13n/proto/ruleset.pb.h"
 #include "testing/log_capture.h"
 #include "testing/model_testdata.h"
+#include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
 namespace engine {
@@ -199,46 +190,12 @@ TEST(PhoneticTransliteratorTest, SharedTestMappingsFile) {
   }
 }
 
-// A word-dictionary image of `words` (word, score), as the reader reads it.
-std::string BuildDictionaryImage(
-    const std::vector<std::pair<std::string, int> >& words) {
-  std::vector<std::string> texts;
-  for (const auto& w : words) texts.push_back(w.first);
-  std::vector<std::string> codes;
-  std::unique_ptr<VarintEncodingCompressor> compressor(
-      VarintEncodingCompressor::CreateAndBatchCompress(texts, &codes));
-  EXPECT_TRUE(compressor != nullptr);
-  if (compressor == nullptr) return std::string();
-  marisa::Keyset keyset;
-  for (const std::string& code : codes) keyset.push_back(code.data(), code.size());
-  marisa::Trie trie;
-  trie.build(keyset);
-  std::vector<int> scores(trie.num_keys(), 0);
-  for (size_t i = 0; i < keyset.size(); ++i) {
-    scores[keyset[i].id()] = words[i].second;
-  }
-  std::ostringstream trie_image;
-  marisa::write(trie_image, trie);
-  ScoreVector score_vector;
-  score_vector.LoadFromVector(scores);
-
-  std::string image;
-  compressor->Save(&image);
-  const uint32_t size = static_cast<uint32_t>(trie_image.str().size());
-  for (int i = 0; i < 4; ++i) image.push_back(static_cast<char>(size >> (8 * i)));
-  image += trie_image.str();
-  score_vector.AppendToString(&image);
-  return image;
-}
-
 class PhoneticScoringTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    image_ = BuildDictionaryImage({{KA MA LA, 250},
-                                   {KA MA RA, 8},
-                                   {MA LA, 100},
-                                   {LA MA, 99},
-                                   {RA LA, 0}});
+    EXPECT_TRUE(testing_support::BuildWordDictionaryImage(
+        {{KA MA LA, 250}, {KA MA RA, 8}, {MA LA, 100}, {LA MA, 99}, {RA LA, 0}},
+        &image_));
     ASSERT_TRUE(dictionary_.LoadFromArray(
         reinterpret_cast<const unsigned char*>(image_.data()),
         static_cast<unsigned int>(image_.size())));

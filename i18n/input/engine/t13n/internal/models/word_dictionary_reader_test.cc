@@ -1,7 +1,8 @@
-// Tests of WordDictionaryReader: word-dictionary files assembled here from
+// Tests of WordDictionaryReader: word-dictionary files assembled from
 // readable word lists (character table, trie built with marisa's builder,
-// score vector), loaded from real files; the score and completion queries
-// against a slow reference over the word list; and loads of damaged files.
+// score vector; testing/word_dictionary_image.h), loaded from real files;
+// the score and completion queries against a slow reference over the word
+// list; and loads of damaged files.
 
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
 
@@ -13,22 +14,17 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <marisa/iostream.h>
-#include <marisa/keyset.h>
-#include <marisa/trie.h>
-
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/mmap.h"
-#include "i18n/input/engine/t13n/internal/storage/score_vector.h"
 #include "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.h"
 #include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
 #include "testing/model_testdata.h"
+#include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
 namespace engine {
@@ -40,7 +36,7 @@ using testing_support::MapFileReadOnly;
 using testing_support::ScratchDir;
 using testing_support::WriteFileBytes;
 typedef WordDictionaryReader::PrefixSuggestionEntry Entry;
-typedef std::vector<std::pair<std::string, int> > WordList;
+typedef testing_support::WordScoreList WordList;
 
 const int kIntMax = std::numeric_limits<int>::max();
 const int kIntMin = std::numeric_limits<int>::min();
@@ -70,39 +66,30 @@ struct Image {
   std::unique_ptr<VarintEncodingCompressor> compressor;  // its table
 };
 
-// Assembles the file of `words`: the character table of the words, the trie
-// of their coded forms built by marisa, and their scores in key-id order.
+// Assembles the file of `words` and finds its parts. The builder makes the
+// character table from the same words the same way, so the table's saved
+// length is where the u32 trie length starts.
 Image BuildImage(const WordList& words) {
   Image image;
+  EXPECT_TRUE(testing_support::BuildWordDictionaryImage(words, &image.bytes));
   std::vector<std::string> texts;
   for (const auto& w : words) texts.push_back(w.first);
   std::vector<std::string> codes;
   image.compressor.reset(
       VarintEncodingCompressor::CreateAndBatchCompress(texts, &codes));
-  EXPECT_TRUE(image.compressor != nullptr);
-  marisa::Keyset keyset;
-  for (const std::string& code : codes) {
-    keyset.push_back(code.data(), code.size());
+  if (image.compressor == nullptr) return image;
+  std::string table;
+  image.compressor->Save(&table);
+  image.trie_length_offset = table.size();
+  image.trie_offset = image.trie_length_offset + 4;
+  if (image.bytes.size() < image.trie_offset) return image;
+  uint32_t t = 0;
+  for (int i = 0; i < 4; ++i) {
+    t |= static_cast<uint32_t>(static_cast<unsigned char>(
+             image.bytes[image.trie_length_offset + i]))
+         << (8 * i);
   }
-  marisa::Trie trie;
-  trie.build(keyset);
-  std::vector<int> scores(trie.num_keys(), 0);
-  for (size_t i = 0; i < keyset.size(); ++i) {
-    scores[keyset[i].id()] = words[i].second;
-  }
-  std::ostringstream trie_image;
-  marisa::write(trie_image, trie);
-  ScoreVector score_vector;
-  score_vector.LoadFromVector(scores);
-
-  image.compressor->Save(&image.bytes);
-  image.trie_length_offset = image.bytes.size();
-  const uint32_t t = static_cast<uint32_t>(trie_image.str().size());
-  for (int i = 0; i < 4; ++i) image.bytes.push_back(static_cast<char>(t >> (8 * i)));
-  image.trie_offset = image.bytes.size();
-  image.bytes += trie_image.str();
-  image.scores_offset = image.bytes.size();
-  score_vector.AppendToString(&image.bytes);
+  image.scores_offset = image.trie_offset + t;
   return image;
 }
 

@@ -1,12 +1,14 @@
 // Test support: assembles word-dictionary images (the format described in
-// word_dictionary_reader.h) from (word, score) lists, so that tests of the
-// word dictionary's users can build the small dictionaries they need.
+// i18n/input/engine/t13n/internal/models/word_dictionary_reader.h) from
+// (word, score) lists, so that the word dictionary's tests and those of its
+// users build the dictionaries they need the same way: character table, u32
+// little-endian trie length, marisa trie of the coded words, score vector.
 //
 // Header-only; its users link the models library (marisa, the storage
-// codecs) and gtest.
+// codecs).
 
-#ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_TEST_BUILDER_H_
-#define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_TEST_BUILDER_H_
+#ifndef TESTING_WORD_DICTIONARY_IMAGE_H_
+#define TESTING_WORD_DICTIONARY_IMAGE_H_
 
 #include <stdint.h>
 
@@ -71,4 +73,4 @@ inline bool BuildWordDictionaryImage(const WordScoreList& words,
 
 }  // namespace testing_support
 
-#endif  // I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_TEST_BUILDER_H_
+#endif  // TESTING_WORD_DICTIONARY_IMAGE_H_
