@@ -27,6 +27,13 @@ const float kDefaultScore = 1.0f;
 // A capitalised or punctuated input is forced from this score on.
 const float kForcingScore = 100.0f;
 
+// Bound on the output of one Transform: rewrites that keep copying output
+// already produced (a rule such as "(.*)\x1d(.)" -> "\1\1\2") would
+// otherwise double it at every step. Real rule sets write a few bytes per
+// input byte.
+const size_t kMaxOutputBytesPerInputByte = 64;
+const size_t kMinOutputBytesLimit = 4096;
+
 // Byte length of the UTF-8 character led by `lead`, by the lead byte alone.
 size_t Utf8CharLength(unsigned char lead) {
   if (lead < 0xC0) return 1;
@@ -61,6 +68,8 @@ bool PhoneticTransliterator::Transform(const std::string& input,
 
   std::string done;
   size_t rest_pos = 0;  // first byte of the remaining input
+  const size_t max_output =
+      input.size() * kMaxOutputBytesPerInputByte + kMinOutputBytesLimit;
   bool result = true;
   std::string text;
   std::string rewrite;
@@ -129,6 +138,12 @@ bool PhoneticTransliterator::Transform(const std::string& input,
     if (!pattern.CheckRewriteString(target, &error) ||
         !re2::RE2::Extract(piece, pattern, target, &rewrite)) {
       rewrite.clear();
+    }
+    // A rewrite beyond the output bound ends the rewriting: the rest of the
+    // input is copied as it stands and the result is not a full transform.
+    if (best_start + rewrite.size() > max_output) {
+      result = false;
+      break;
     }
     done.resize(best_start);
     done.append(rewrite);

@@ -45,7 +45,10 @@ class PhoneticTransliterator {
   // step without a rule copies one UTF-8 character unchanged, and input left
   // when the steps (at most one per input byte) run out is appended as is.
   // An empty input gives an empty output and true. Rules whose pattern did
-  // not compile never match; nothing is logged.
+  // not compile never match; nothing is logged. A rewrite that would make
+  // the output longer than 64 bytes per input byte plus 4096 ends the
+  // rewriting: the remaining input is appended as is and the result is
+  // false.
   bool Transform(const std::string& input, std::string* output) const;
 
   // *score = the word dictionary's score of `word` when it is a dictionary
