@@ -38,6 +38,18 @@ struct DecodeResponse {
   std::vector<CandidateList> candidate_lists;
 };
 
+// A candidate with the given text, scores and type.
+inline DecodeResponse::Candidate MakeCandidate(const std::string& text,
+                                               float score, float raw_score,
+                                               int type) {
+  DecodeResponse::Candidate c;
+  c.text = text;
+  c.score = score;
+  c.raw_score = raw_score;
+  c.type = type;
+  return c;
+}
+
 }  // namespace t13n
 }  // namespace engine
 }  // namespace i18n_input

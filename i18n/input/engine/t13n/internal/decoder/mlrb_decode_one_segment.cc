@@ -34,16 +34,6 @@ const int kMaxSegmentCodePoints = 40;
 // code-point count skips.
 const size_t kMaxSegmentBytes = 4 * kMaxSegmentCodePoints;
 
-DecodeResponse::Candidate MakeCandidate(const std::string& text, float score,
-                                        float raw_score, int type) {
-  DecodeResponse::Candidate c;
-  c.text = text;
-  c.score = score;
-  c.raw_score = raw_score;
-  c.type = type;
-  return c;
-}
-
 // The number of suggestions as the unsigned bound the pipeline compares
 // against: a negative count is no bound at all.
 uint32_t Bound(int num_suggestions) {

@@ -18,20 +18,6 @@ namespace i18n_input {
 namespace engine {
 namespace t13n {
 
-namespace {
-
-DecodeResponse::Candidate MakeCandidate(const std::string& text, float score,
-                                        float raw_score, int type) {
-  DecodeResponse::Candidate c;
-  c.text = text;
-  c.score = score;
-  c.raw_score = raw_score;
-  c.type = type;
-  return c;
-}
-
-}  // namespace
-
 MLRBDecoderBase::MLRBDecoderBase(
     const std::string& name, bool case_sensitive,
     const LookupDictionary* lookup_dictionary,
