@@ -238,6 +238,12 @@ MMap* FileMMapFactory::Create(const std::string& path,
     SetStatus(status, kEmptyPath);
     return nullptr;
   }
+  // The system calls see the path only up to its first NUL: a path with a
+  // NUL inside would name another file than the one the caller gave.
+  if (path.find('\0') != std::string::npos) {
+    SetStatus(status, kOpenFailed);
+    return nullptr;
+  }
   FileMMap* file = new (std::nothrow) FileMMap(path);
   if (file == nullptr) {
     SetStatus(status, kOutOfMemory);

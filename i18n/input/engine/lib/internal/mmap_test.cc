@@ -81,6 +81,12 @@ TEST_F(MMapTest, PathFailuresWriteTheirStatusAndLeaveNothingOpen) {
       // cannot even be opened.
       {scratch_.path(), MMap::kReadOnly, false, 0, F::kMapFailed},
       {scratch_.path(), MMap::kReadWrite, false, 0, F::kOpenFailed},
+      // Former fault: the system calls stopped at the NUL and opened, or
+      // created, the file named by the part before it.
+      {Path("empty") + std::string("\0x", 2), MMap::kReadOnly, false, 0,
+       F::kOpenFailed},
+      {Path("missing") + std::string("\0x", 2), MMap::kReadWrite, true, 100,
+       F::kOpenFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
