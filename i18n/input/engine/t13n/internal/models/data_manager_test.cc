@@ -507,6 +507,87 @@ TEST_F(DataManagerTest, WritableModelsAreCreatedWhenMissing) {
                         {kUserDictionary, kCustomTokenDictionary}));
 }
 
+// Writable models over descriptor ranges: the custom tokens write back into
+// their range alone when the registry goes; a descriptor the writable
+// mapping cannot use gives null on every request.
+TEST_F(DataManagerTest, WritableModelsOverDescriptorRanges) {
+  const size_t kHead = 100;
+  const size_t kRange = 512;
+  const std::string before(kHead, 'h');
+  const std::string after(50, 't');
+  const std::string path =
+      WriteFile("tokens.bin", before + std::string(kRange, '\0') + after);
+  const int fd = open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  const int read_only_fd = OpenWatched(WriteFile("user.bin", "abc"), 1);
+  g_watched_fds[0] = fd;
+  {
+    DataManager registry;
+    ASSERT_TRUE(registry.EnrollDataByFileDescriptor(
+        "hi", kCustomTokenDictionary, fd, static_cast<int>(kHead),
+        static_cast<int>(kRange)));
+    ASSERT_TRUE(registry.EnrollDataByFileDescriptor("hi", kUserDictionary,
+                                                    read_only_fd, 0, 3));
+    CustomTokenDictionaryInterface* tokens =
+        registry.GetCustomTokenDictionary("hi");
+    ASSERT_NE(tokens, nullptr);
+    EXPECT_EQ(tokens->NumItems(), 0);
+    EXPECT_TRUE(tokens->Insert("a", "x"));
+    EXPECT_EQ(registry.GetUserDictionary("hi"), nullptr);
+    EXPECT_EQ(registry.GetUserDictionary("hi"), nullptr);
+  }
+  EXPECT_EQ(g_close_counts[0], 1);
+  EXPECT_EQ(g_close_counts[1], 1);
+  const std::string bytes = ReadFileBytes(path);
+  ASSERT_EQ(bytes.size(), kHead + kRange + after.size());
+  EXPECT_EQ(bytes.substr(0, kHead), before);
+  EXPECT_EQ(bytes.substr(kHead + kRange), after);
+  // A length, then a rule set holding the one rule ("a", "x").
+  EXPECT_EQ(bytes.substr(kHead, 4), std::string("\x08\0\0\0", 4));
+  EXPECT_EQ(bytes.substr(kHead + 4, 8),
+            std::string("\x0A\x06\x0A\x01" "a\x12\x01x"));
+  EXPECT_EQ(bytes.substr(kHead + 12, kRange - 12),
+            std::string(kRange - 12, '\0'));
+}
+
+// Bytes that are no model of their kind: the read-only kinds give null on
+// every request, the writable kinds load empty and leave the file alone.
+TEST_F(DataManagerTest, JunkOfEveryKind) {
+  const std::string kJunk = "\xFF\xFF\xFF\xFF junk";
+  const std::string junk = WriteFile("junk.bin", kJunk);
+  DataManager registry;
+  const char* const kNames[] = {
+      kSourceAlphabetModel, kTargetAlphabetModel, kSegmentMappingsModel,
+      kSoundexerModel,      kWordDictionary,      kLookupDictionary,
+      kLoanWordsDictionary, kPhoneticMappings,    kCustomTokenDictionary,
+      kUserDictionary};
+  for (const char* name : kNames) {
+    ASSERT_TRUE(registry.EnrollData("hi", name, junk)) << name;
+  }
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(registry.GetSourceLangAlphabet("hi"), nullptr);
+    EXPECT_EQ(registry.GetTargetLangAlphabet("hi"), nullptr);
+    EXPECT_EQ(registry.GetSegmentMappingsReader("hi"), nullptr);
+    EXPECT_EQ(registry.GetSoundexer("hi"), nullptr);
+    EXPECT_EQ(registry.GetWordDictionaryReader("hi"), nullptr);
+    EXPECT_EQ(registry.GetLookupDictionary("hi"), nullptr);
+    EXPECT_EQ(registry.GetLoanWordsDictionary("hi"), nullptr);
+    EXPECT_EQ(registry.GetPhoneticMappings("hi"), nullptr);
+  }
+  CustomTokenDictionaryInterface* tokens =
+      registry.GetCustomTokenDictionary("hi");
+  ASSERT_NE(tokens, nullptr);
+  EXPECT_EQ(tokens->NumItems(), 0);
+  UserDictionaryInterface* user = registry.GetUserDictionary("hi");
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->NumEntries(), 0);
+  std::set<std::string> loaded;
+  EXPECT_FALSE(registry.LoadDataForDecoder("hi", &loaded));
+  EXPECT_EQ(loaded, std::set<std::string>(
+                        {kCustomTokenDictionary, kUserDictionary}));
+  EXPECT_EQ(ReadFileBytes(junk), kJunk);
+}
+
 }  // namespace
 }  // namespace t13n
 }  // namespace engine

@@ -128,6 +128,23 @@ bool UserDictionary::LookupDictionaryByKeyValue(
   return false;
 }
 
+bool UserDictionary::FindStoredPair(const std::string& source,
+                                    const std::string& target,
+                                    UserDictionaryEntryProto* entry) const {
+  if (dictionary_ == nullptr) return false;
+  std::unique_ptr<DictionaryInterface::Iterator> it(
+      dictionary_->Lookup(source, DictionaryInterface::kFullMatchLookup));
+  if (it == nullptr) return false;
+  for (; !it->Done(); it->Next()) {
+    if (it->GetValue() != target || it->GetKey() != source) continue;
+    if (entry != nullptr) {
+      ToEntry(it->GetKey(), it->GetValue(), it->GetScore(), entry);
+    }
+    return true;
+  }
+  return false;
+}
+
 bool UserDictionary::Search(
     const std::string& source,
     std::vector<UserDictionaryEntryProto>* entries) const {
@@ -176,7 +193,7 @@ bool UserDictionary::Traverse(
 bool UserDictionary::Insert(const std::string& source,
                             const std::string& target, unsigned count) {
   if (dictionary_ == nullptr || count == 0) return false;
-  if (LookupDictionaryByKeyValue(source, target, nullptr)) return false;
+  if (FindStoredPair(source, target, nullptr)) return false;
   const bool added = dictionary_->Add(source, target, ScoreOfCount(count));
   if (added) UpdateTimestamp();
   return added;
@@ -187,7 +204,7 @@ bool UserDictionary::Update(const std::string& source,
   if (dictionary_ == nullptr) return false;
   if (count == 0) return Remove(source, target);
   UserDictionaryEntryProto entry;
-  if (!LookupDictionaryByKeyValue(source, target, &entry)) return false;
+  if (!FindStoredPair(source, target, &entry)) return false;
   if (static_cast<uint32_t>(entry.count()) == count) return true;
   if (!dictionary_->Update(source, target, ScoreOfCount(count))) return false;
   UpdateTimestamp();
@@ -199,7 +216,7 @@ bool UserDictionary::Increase(const std::string& source,
   if (dictionary_ == nullptr) return false;
   if (delta == 0) return true;
   UserDictionaryEntryProto entry;
-  if (!LookupDictionaryByKeyValue(source, target, &entry)) return false;
+  if (!FindStoredPair(source, target, &entry)) return false;
   // The sum is taken in 64 bits: a count never wraps round to a small one.
   const uint64_t sum = uint64_t{static_cast<uint32_t>(entry.count())} + delta;
   if (!dictionary_->Update(source, target, ScoreOfCount(sum))) return false;
@@ -213,7 +230,7 @@ bool UserDictionary::Increment(const std::string& source,
   if (delta == 0) return true;
   UserDictionaryEntryProto entry;
   bool done;
-  if (LookupDictionaryByKeyValue(source, target, &entry)) {
+  if (FindStoredPair(source, target, &entry)) {
     const uint64_t sum =
         uint64_t{static_cast<uint32_t>(entry.count())} + delta;
     done = dictionary_->Update(source, target, ScoreOfCount(sum));

@@ -120,6 +120,11 @@ class UserDictionary : public UserDictionaryInterface {
   bool LookupDictionaryByKeyValue(const std::string& source,
                                   const std::string& target,
                                   UserDictionaryEntryProto* entry) const;
+  // The stored pair (source, target) itself into `*entry` (when not null).
+  // Unlike the look-up above, a '*' in `source` matches only a stored '*',
+  // so a search pattern never stands for the pair a change is meant for.
+  bool FindStoredPair(const std::string& source, const std::string& target,
+                      UserDictionaryEntryProto* entry) const;
   // A new, empty dictionary over the source alphabet; null on failure.
   static DictionaryInterface* CreateEmptyDictionary();
   // Replaces the dictionary with `dictionary` (owned), deleting the old one.

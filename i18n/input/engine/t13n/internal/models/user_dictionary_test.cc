@@ -338,6 +338,31 @@ TEST(UserDictionaryTest, InvalidPairsChangeNothing) {
   EXPECT_FALSE(d.Insert(std::string(64, 'b'), std::string(16307, 'x'), 1));
 }
 
+// A source holding the wildcard is no stored source, even where it matches
+// one as a search pattern: no change finds it, none reports success.
+TEST(UserDictionaryTest, WildcardSourcesChangeNothing) {
+  UserDictionary d;
+  ASSERT_TRUE(d.Initialize());
+  ASSERT_TRUE(d.Insert("ok", "t", 1));
+  ASSERT_TRUE(d.Insert("ok", "u", 2));
+  d.SetTimestamp(7);
+  const std::vector<Row> before = DumpRows(d);
+  ASSERT_EQ(2u, SearchRows(d, "o*").size());  // a pattern for searches
+  for (const char* source : {"o*", "*k", "**"}) {
+    EXPECT_FALSE(d.Update(source, "t", 1)) << source;  // the count it has
+    EXPECT_FALSE(d.Update(source, "t", 5)) << source;
+    EXPECT_FALSE(d.Update(source, "t", 0)) << source;
+    EXPECT_FALSE(d.Increase(source, "t", 1)) << source;
+    EXPECT_FALSE(d.Increment(source, "t", 1)) << source;
+    EXPECT_FALSE(d.Insert(source, "t", 1)) << source;
+    EXPECT_FALSE(d.Insert(source, "new", 1)) << source;
+    EXPECT_FALSE(d.Remove(source, "t")) << source;
+    EXPECT_FALSE(d.Remove(source)) << source;
+  }
+  EXPECT_EQ(7u, d.GetTimestamp());
+  EXPECT_EQ(before, DumpRows(d));
+}
+
 TEST(UserDictionaryTest, WithoutDictionaryEverythingFails) {
   UserDictionary d;
   std::vector<UserDictionaryEntryProto> entries;
