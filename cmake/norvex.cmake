@@ -29,7 +29,8 @@ function(norvex_fuzz name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(norvex_fuzzers ${name})
-  set(args -max_total_time=10 -rss_limit_mb=2048 -max_len=4096)
+  # A fixed seed makes every run try the same inputs in the same order.
+  set(args -seed=1 -max_total_time=10 -timeout=30 -rss_limit_mb=2048 -max_len=4096)
   if(ARG_CORPUS)
     # Copy the seeds so the run never writes into the source tree.
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)

@@ -13,6 +13,22 @@
 
 volatile int64_t g_sink;
 
+namespace {
+
+// A zero-width block may announce billions of values: visit the first and
+// the last kEdge positions only.
+const int kEdge = 1 << 12;
+
+template <typename Visit>
+void ForSomePositions(int size, Visit visit) {
+  for (int i = 0; i < size && i < kEdge; ++i) visit(i);
+  for (int i = size > 2 * kEdge ? size - kEdge : kEdge; i < size; ++i) {
+    visit(i);
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   std::vector<unsigned char> bytes(data, data + size);
@@ -22,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (used == 0) return 0;
   if (used > size) __builtin_trap();
   int64_t sum = 0;
-  for (int i = 0; i < v.Size(); ++i) sum += v.Get(i);
+  ForSomePositions(v.Size(), [&](int i) { sum += v.Get(i); });
   std::string image;
   v.AppendToString(&image);
   i18n_input::engine::t13n::ScoreVector again;
@@ -31,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       again.Size() != v.Size()) {
     __builtin_trap();
   }
-  for (int i = 0; i < v.Size(); ++i) {
+  ForSomePositions(v.Size(), [&](int i) {
     if (again.Get(i) != v.Get(i)) __builtin_trap();
-  }
+  });
   g_sink = sum;  // keeps the reads observable
   return 0;
 }
