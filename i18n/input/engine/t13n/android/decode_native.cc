@@ -49,8 +49,9 @@ bool ReadRequest(JNIEnv* env, jobject request, DecodeRequest* out) {
       env, env->GetObjectField(request, ids.request_source_segments));
   if (segments.get() == nullptr) return false;
   const jobjectArray array = static_cast<jobjectArray>(segments.get());
+  // No reserve from the array's length: the segments grow as real elements
+  // are read, so a huge array of nulls costs nothing before it is refused.
   const jsize count = env->GetArrayLength(array);
-  out->source_segments.reserve(static_cast<size_t>(count));
   for (jsize j = 0; j < count; ++j) {
     ScopedLocalRef element(env, env->GetObjectArrayElement(array, j));
     if (element.get() == nullptr) return false;

@@ -68,6 +68,8 @@ jstring JStringFromString(JNIEnv* env, const std::string& text) {
   if (g_string_class == nullptr || g_string_constructor == nullptr) {
     return nullptr;
   }
+  // With an exception pending the JNI allows no call into Java.
+  if (env->ExceptionCheck()) return nullptr;
   if (env->EnsureLocalCapacity(2) < 0) return nullptr;
   const jsize length = static_cast<jsize>(text.size());
   jbyteArray bytes = env->NewByteArray(length);
@@ -82,6 +84,10 @@ jstring JStringFromString(JNIEnv* env, const std::string& text) {
 
 void StringFromJString(JNIEnv* env, jstring text, std::string* out) {
   if (text == nullptr || g_string_get_bytes == nullptr) return;
+  // An exception left pending by an earlier call (for instance the
+  // conversion of a previous argument) forbids calling getBytes(): the
+  // output stays as it was and the exception stays pending.
+  if (env->ExceptionCheck()) return;
   if (env->EnsureLocalCapacity(2) < 0) return;
   jbyteArray bytes = static_cast<jbyteArray>(
       env->CallObjectMethod(text, g_string_get_bytes));

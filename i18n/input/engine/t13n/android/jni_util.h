@@ -59,11 +59,13 @@ bool FindMethods(JNIEnv* env, const MethodStub* rows, int count);
 jlong GetNativeObjectPointer(JNIEnv* env, jobject object, jfieldID field);
 
 // A new Java String made from the bytes of `text` (embedded zero bytes
-// included); null on failure. Needs InitCommonLib.
+// included); null on failure or while a Java exception is pending. Needs
+// InitCommonLib.
 jstring JStringFromString(JNIEnv* env, const std::string& text);
 
-// Replaces *out with the bytes of text.getBytes(). A null `text`, or a
-// failure (a Java exception then stays pending), leaves *out unchanged.
+// Replaces *out with the bytes of text.getBytes(). A null `text`, a Java
+// exception pending on entry, or a failure (a Java exception then stays
+// pending) leaves *out unchanged.
 // Needs InitCommonLib.
 void StringFromJString(JNIEnv* env, jstring text, std::string* out);
 

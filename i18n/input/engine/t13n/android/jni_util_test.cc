@@ -78,6 +78,24 @@ TEST_F(JniUtilTest, NullJavaStringLeavesOutputUnchanged) {
   EXPECT_EQ(out, "kept");
 }
 
+// With an exception pending (say from converting an earlier argument) no
+// conversion calls into Java: the output stays, the exception stays.
+TEST_F(JniUtilTest, ConversionsWithExceptionPendingCallNoJava) {
+  jstring text = JStringFromString(env_, "x");
+  ASSERT_NE(text, nullptr);
+  jclass error_class = env_->FindClass("java/lang/IllegalStateException");
+  ASSERT_NE(error_class, nullptr);
+  ASSERT_EQ(env_->ThrowNew(error_class, "pending"), 0);
+  std::string out = "kept";
+  StringFromJString(env_, text, &out);
+  EXPECT_EQ(out, "kept");
+  EXPECT_EQ(JStringFromString(env_, "y"), nullptr);
+  EXPECT_TRUE(env_->ExceptionCheck());
+  env_->ExceptionClear();
+  StringFromJString(env_, text, &out);
+  EXPECT_EQ(out, "x");
+}
+
 TEST_F(JniUtilTest, ConversionsWithoutCommonLibFailQuietly) {
   jstring text = JStringFromString(env_, "x");
   ASSERT_NE(text, nullptr);
