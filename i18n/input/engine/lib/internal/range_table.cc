@@ -422,9 +422,24 @@ bool RangeTable::Insert(int value, int position, Range* range) {
   FindFreeRangeNeighbors(*range, &before, &after);
   if (before.length + after.length == 0) {
     // The range will have to move: make sure the allocation after the free
-    // step cannot fail, so a failure leaves the range in place.
-    const uint64_t needed = SlotCount() + RoundEven(length + 1);
-    if (!EnsureCapacity(needed, length + 1)) return false;
+    // step cannot fail, so a failure leaves the range in place. The growth
+    // is the one that allocation would make once the range is freed: none
+    // when another run fits, else enough for the new slots beyond the run
+    // that will end the table (the freed range itself when it ends there).
+    FreeRun fit;
+    FreeRun last;
+    if (!SeekFreeRangeWithLength(length + 1, &fit, &last)) {
+      if (last.start == kBroken) return false;
+      const uint32_t n = SlotCount();
+      uint32_t tail = 0;
+      if (static_cast<uint32_t>(range->start) + length == n) {
+        tail = length;
+      } else if (last.start != 0 && last.start + last.length == n) {
+        tail = last.length;
+      }
+      const uint64_t needed = n + RoundEven(length + 1 - tail);
+      if (!EnsureCapacity(needed, length + 1)) return false;
+    }
   }
   const FreeRun merged = MergeWithFreeRangeNeighbors(range->start, length);
   Range result;

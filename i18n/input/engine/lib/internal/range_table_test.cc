@@ -156,6 +156,46 @@ TEST(RangeTableTest, GrowingKeepsOrMovesTheStart) {
   EXPECT_TRUE(table.IsValid());
 }
 
+// A range at the end of the table that cannot grow in place grows by the
+// allocation rule: the freed range joins the new slots, so the capacity is
+// only enlarged when the slots beyond the count do not fit.
+TEST(RangeTableTest, GrowingAtTheEndKeepsTheCapacityRule) {
+  RangeTable table;
+  ASSERT_TRUE(table.Initialize());
+  Range r;
+  ASSERT_TRUE(table.Insert(7, &r));     // N 4, capacity 6 slots
+  ASSERT_TRUE(table.Insert(8, 1, &r));  // in place over free slot 3
+  int capacity = 0;
+  int used = 0;
+  table.GetMemoryConsumption(&capacity, &used);
+  EXPECT_EQ(24, capacity);
+  EXPECT_EQ(16, used);
+  // No free neighbour: freed, the range is the last run, and two new slots
+  // (within the capacity) make room for three values.
+  ASSERT_TRUE(table.Insert(9, 2, &r));
+  EXPECT_EQ(2, r.start);
+  EXPECT_EQ(3, r.length);
+  EXPECT_EQ(std::vector<int>({7, 8, 9}), Values(table, r));
+  table.GetMemoryConsumption(&capacity, &used);
+  EXPECT_EQ(24, capacity);
+  EXPECT_EQ(24, used);
+  EXPECT_EQ(32u, table.GetMemoryConsumptionInBytes());
+  EXPECT_TRUE(table.IsValid());
+  // Slot 5 is left over as a free run of one; a fourth value takes it.
+  ASSERT_TRUE(table.Insert(10, 3, &r));
+  EXPECT_EQ(2, r.start);
+  table.GetMemoryConsumption(&capacity, &used);
+  EXPECT_EQ(24, capacity);
+  EXPECT_EQ(24, used);
+  // Now the table is full: N 6 + 5 - 0 > 6, so it grows to
+  // max(6 + 15, 7) = 21, made even.
+  ASSERT_TRUE(table.Insert(11, 4, &r));
+  EXPECT_EQ(std::vector<int>({7, 8, 9, 10, 11}), Values(table, r));
+  table.GetMemoryConsumption(&capacity, &used);
+  EXPECT_EQ(22 * 4, capacity);
+  EXPECT_TRUE(table.IsValid());
+}
+
 TEST(RangeTableTest, RemoveShrinksAndFrees) {
   RangeTable table;
   ASSERT_TRUE(table.Initialize());

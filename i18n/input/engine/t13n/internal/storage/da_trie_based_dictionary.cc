@@ -30,6 +30,9 @@ namespace {
 // The image prefix; part of a stored file format.
 inline constexpr char kDictionaryMagic[kSectionMagicSize] = "DICTION";
 constexpr uint32_t kImageHeaderSize = 16;
+// The longest payload the phrase table takes in an add (a record may hold up
+// to 16,383 bytes, but an add keeps the record below 16,384 bytes).
+constexpr unsigned kMaxAddablePayload = 16378;
 
 // A parsed payload; the pointers point into the phrase table.
 struct Payload {
@@ -664,7 +667,12 @@ bool DATrieBasedDictionary::Validate(const PhraseTable& phrases,
   if (!phrases.IsValid() || !ranges.IsValid() || !trie.IsValid()) {
     return false;
   }
-  if (phrases.GetNumberOfPhrases() == 0) return true;
+  // An empty phrase table is valid only with no keys and no used range
+  // slot: a key whose entries cannot be read could never be compacted, so
+  // the dictionary could never be written again.
+  if (phrases.GetNumberOfPhrases() == 0) {
+    return trie.GetNumberOfLeaves() == 0 && ranges.NextValuePosition(1) < 0;
+  }
   std::set<std::string> seen;
   int groups = 0;
   std::string group_key;
@@ -695,6 +703,12 @@ bool DATrieBasedDictionary::Validate(const PhraseTable& phrases,
     if (phrases.GetPhrase(static_cast<unsigned>(id), &data, &size) < 0 ||
         !ParsePayload(data, size, &payload)) {
       LOG(ERROR) << "Get phrases at " << id << " failed.";
+      return false;
+    }
+    // Compaction copies every entry with an add: one it could not copy
+    // would keep the dictionary from ever being written again.
+    if (kPayloadHeaderSize + payload.key_length + payload.value_length >
+        kMaxAddablePayload) {
       return false;
     }
     const std::string key(reinterpret_cast<const char*>(payload.key),

@@ -434,6 +434,75 @@ TEST(DATrieBasedDictionaryTest, DamagedImagesFailCleanly) {
   EXPECT_TRUE(good->Validate());
 }
 
+// An image whose phrase table is empty while its trie holds keys (and its
+// range table their slots) is refused: its entries could never be read, so
+// the dictionary could never be compacted and written again.
+TEST(DATrieBasedDictionaryTest, KeysWithoutPhrasesAreRefused) {
+  auto full = NewDictionary();
+  ASSERT_TRUE(full->Add("ab", "x", 5));
+  ASSERT_TRUE(full->Add("c", "y", 1));
+  const std::string image = ImageOf(full.get());
+  auto empty = NewDictionary();
+  const std::string empty_image = ImageOf(empty.get());
+  // The phrase-table section: 32 header bytes and its data size.
+  const uint32_t full_phrases = 32 + LoadLittleEndian32(&image[16 + 24]);
+  const uint32_t empty_phrases =
+      32 + LoadLittleEndian32(&empty_image[16 + 24]);
+  std::string spliced = image.substr(0, 16) +
+                        empty_image.substr(16, empty_phrases) +
+                        image.substr(16 + full_phrases);
+  Resign(&spliced);
+
+  auto d = NewDictionary();
+  ASSERT_TRUE(d->Add("b", "n", 3));
+  EXPECT_EQ(0u, d->Load(MemoryChunk(new GuardedMMap(spliced))));
+  EXPECT_EQ(std::vector<Entry>({Entry("b", "n", 3)}),
+            Walk(d.get(), "", DictionaryInterface::kPrefixLookup));
+  // An empty dictionary still loads.
+  EXPECT_EQ(empty_image.size(),
+            d->Load(MemoryChunk(new GuardedMMap(empty_image))));
+  EXPECT_TRUE(d->Validate());
+}
+
+// A stored entry longer than a new phrase may be (its payload above 16,378
+// bytes, which a record can still hold) is refused on load: compaction
+// could not copy it, so the dictionary could never be written again.
+TEST(DATrieBasedDictionaryTest, EntriesTooLongToCopyAreRefused) {
+  auto d = NewDictionary();
+  ASSERT_TRUE(d->Add("a", std::string(16369, 'x'), 0));  // 16,378 bytes
+  EXPECT_FALSE(d->Add("b", std::string(16370, 'x'), 0));
+  const std::string image = ImageOf(d.get());
+  {
+    auto loaded = NewDictionary();
+    ASSERT_EQ(image.size(), loaded->Load(MemoryChunk(new GuardedMMap(image))));
+  }
+  const uint32_t phrases = 32 + LoadLittleEndian32(&image[16 + 24]);
+  // The same entry with a value two bytes longer: one record of 16,380
+  // bytes that fills the 16,384-byte body.
+  const uint32_t length = 16380;
+  std::string payload(8, '\0');
+  payload[1] = 1;
+  StoreLittleEndian16(&payload[2], static_cast<uint16_t>(length - 9));
+  payload += "a" + std::string(length - 9, 'x');
+  std::string body(2, '\0');
+  StoreLittleEndian16(&body[0], static_cast<uint16_t>((length << 2) | 1));
+  body += payload;
+  body.resize(16384, '\0');
+  std::string section = image.substr(16, 16);
+  std::string header(16, '\0');
+  StoreLittleEndian32(&header[4], 16384);   // used
+  StoreLittleEndian32(&header[8], 16384);   // data size
+  StoreLittleEndian32(&header[12], 1);      // phrase count
+  std::string spliced = image.substr(0, 16) + section + header + body +
+                        image.substr(16 + phrases);
+  Resign(&spliced);
+  auto other = NewDictionary();
+  ASSERT_TRUE(other->Add("b", "n", 3));
+  EXPECT_EQ(0u, other->Load(MemoryChunk(new GuardedMMap(spliced))));
+  EXPECT_EQ(std::vector<Entry>({Entry("b", "n", 3)}),
+            Walk(other.get(), "", DictionaryInterface::kPrefixLookup));
+}
+
 }  // namespace
 }  // namespace t13n
 }  // namespace engine
