@@ -55,3 +55,19 @@ function(norvex_deferred_sources library)
     set_property(GLOBAL APPEND PROPERTY NORVEX_DEFERRED_SOURCES_${library} ${path})
   endforeach()
 endfunction()
+
+# norvex_benchmark(<name> SOURCES <files...> LIBS <libs...>)
+# A Google Benchmark program beside the code it measures (`*_benchmark.cc`).
+# Registered with CTest under the label "bench" as a smoke run: every
+# benchmark once, for the shortest time, so that they keep working;
+# tools/bench.sh runs them for real.
+function(norvex_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0)
+  set_tests_properties(${name} PROPERTIES
+    LABELS bench
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    ENVIRONMENT "NORVEX_SOURCE_DIR=${CMAKE_SOURCE_DIR};NORVEX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
