@@ -9,19 +9,17 @@
 
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/phrase_table.h"
-#include "i18n/input/engine/lib/internal/section_format.h"
 #include "i18n/input/engine/lib/internal/storage_persister.h"
 #include "testing/heap_mmap.h"
+#include "testing/resign.h"
 
 namespace {
 
-using i18n_input::engine::LoadLittleEndian32;
 using i18n_input::engine::MemoryChunk;
 using i18n_input::engine::PhraseTable;
-using i18n_input::engine::SectionChecksum;
 using i18n_input::engine::StoragePersisterInterface;
-using i18n_input::engine::StoreLittleEndian64;
 using testing_support::HeapMMap;
+using testing_support::ResignPhraseTableSection;
 
 class CountingPersister : public StoragePersisterInterface {
  public:
@@ -42,14 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 1 << 16) return 0;
   const bool resign = (data[0] & 1) != 0;
   std::string image(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (resign && image.size() >= 32) {
-    uint64_t d = LoadLittleEndian32(&image[24]);
-    if (d > image.size() - 32) d = image.size() - 32;
-    StoreLittleEndian64(&image[8],
-                        SectionChecksum(image.data() + 16, 16,
-                                        image.data() + 32,
-                                        static_cast<uint32_t>(d)));
-  }
+  if (resign) ResignPhraseTableSection(&image);
   if (image.empty()) return 0;
 
   PhraseTable table;

@@ -16,6 +16,7 @@
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "testing/guarded_mmap.h"
 #include "testing/log_capture.h"
+#include "testing/resign.h"
 #include "testing/string_persister.h"
 #include "testing/text_bytes.h"
 
@@ -27,6 +28,7 @@ using testing_support::Bytes;
 using testing_support::GuardedMMap;
 using testing_support::HexBytes;
 using testing_support::LogCapture;
+using testing_support::ResignPhraseTableSection;
 using testing_support::StringPersister;
 
 std::string Serialize(const PhraseTable& table) {
@@ -49,18 +51,6 @@ std::string Phrase(const PhraseTable& table, unsigned id) {
     return "<none>";
   }
   return std::string(reinterpret_cast<const char*>(data), length);
-}
-
-// Recomputes the stored checksum of a phrase-table image from its header's
-// data size (clamped to the bytes present).
-void Resign(std::string* image) {
-  if (image->size() < 32) return;
-  uint64_t d = LoadLittleEndian32(&(*image)[24]);
-  if (d > image->size() - 32) d = image->size() - 32;
-  const uint64_t sum = SectionChecksum(image->data() + 16, 16,
-                                       image->data() + 32,
-                                       static_cast<uint32_t>(d));
-  StoreLittleEndian64(&(*image)[8], sum);
 }
 
 TEST(SectionFormatTest, ChecksumIsTheStoredTablesCrc) {
@@ -274,7 +264,7 @@ TEST(PhraseTableTest, IsValidChecksTheRecords) {
 
   // Count above the records walked: the one logged error.
   StoreLittleEndian32(&image[28], 3);
-  Resign(&image);
+  ResignPhraseTableSection(&image);
   PhraseTable counted;
   ASSERT_EQ(image.size(), counted.Load(MemoryChunk(new GuardedMMap(image))));
   {
@@ -289,7 +279,7 @@ TEST(PhraseTableTest, IsValidChecksTheRecords) {
   // A broken record: false without a log line.
   image = Serialize(table);
   image[32 + 8] = 0x0B;  // "de" record's tag bits 11
-  Resign(&image);
+  ResignPhraseTableSection(&image);
   PhraseTable broken;
   ASSERT_EQ(image.size(), broken.Load(MemoryChunk(new GuardedMMap(image))));
   {
@@ -300,7 +290,7 @@ TEST(PhraseTableTest, IsValidChecksTheRecords) {
   // A record that runs past used.
   image = Serialize(table);
   image[32 + 8] = static_cast<char>((7 << 2) | 1);
-  Resign(&image);
+  ResignPhraseTableSection(&image);
   ASSERT_EQ(image.size(), broken.Load(MemoryChunk(new GuardedMMap(image))));
   EXPECT_FALSE(broken.IsValid());
   EXPECT_EQ(-1, broken.NextPhrase(8));
@@ -464,7 +454,7 @@ TEST_F(PhraseTableImageTest, DamagedImagesFailCleanly) {
     } else {
       image[at] = static_cast<char>(c.value);
     }
-    if (c.resign) Resign(&image);
+    if (c.resign) ResignPhraseTableSection(&image);
     PhraseTable table;
     ASSERT_TRUE(table.Initialize());
     ASSERT_TRUE(table.AddPhrase("keep me", 7, nullptr));
@@ -487,7 +477,7 @@ TEST_F(PhraseTableImageTest, StructurallyOddImagesThatLoad) {
   StoreLittleEndian32(&empty[20], 0);
   StoreLittleEndian32(&empty[24], 0);
   StoreLittleEndian32(&empty[28], 0);
-  Resign(&empty);
+  ResignPhraseTableSection(&empty);
   ASSERT_EQ(32u, table.Load(MemoryChunk(new GuardedMMap(empty))));
   EXPECT_FALSE(table.IsValid());
   EXPECT_EQ(16u, table.GetMemoryConsumptionInBytes());
@@ -504,7 +494,7 @@ TEST_F(PhraseTableImageTest, StructurallyOddImagesThatLoad) {
   StoreLittleEndian32(&odd[20], 8);
   StoreLittleEndian32(&odd[24], 12);
   StoreLittleEndian32(&odd[28], 1);
-  Resign(&odd);
+  ResignPhraseTableSection(&odd);
   PhraseTable odd_table;
   ASSERT_EQ(44u, odd_table.Load(MemoryChunk(new GuardedMMap(odd))));
   ASSERT_TRUE(odd_table.AddPhrase("zz", 2, &id));

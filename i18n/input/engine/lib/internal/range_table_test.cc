@@ -16,6 +16,7 @@
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "testing/guarded_mmap.h"
+#include "testing/resign.h"
 #include "testing/string_persister.h"
 #include "testing/text_bytes.h"
 
@@ -24,6 +25,7 @@ namespace engine {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::ResignRangeTableSection;
 using testing_support::StringPersister;
 using testing_support::HexBytes;
 using Range = RangeTable::Range;
@@ -42,18 +44,6 @@ std::vector<int> Values(const RangeTable& table, const Range& range) {
   std::vector<int> values;
   table.GetValuesInRange(range, &values);
   return values;
-}
-
-// Recomputes the checksum of a range-table image from its slot count
-// (clamped to the bytes present).
-void Resign(std::string* image) {
-  if (image->size() < 24) return;
-  uint64_t body = static_cast<uint64_t>(LoadLittleEndian32(&(*image)[20])) * 4;
-  if (body > image->size() - 24) body = image->size() - 24;
-  StoreLittleEndian64(&(*image)[8],
-                      SectionChecksum(image->data() + 16, 8,
-                                      image->data() + 24,
-                                      static_cast<uint32_t>(body)));
 }
 
 TEST(RangeTableTest, FreshTableSerialisesAsSentinelOnly) {
@@ -355,7 +345,7 @@ TEST(RangeTableTest, DamagedImagesFailCleanly) {
           << offset;
       EXPECT_TRUE(table.IsValid());
       if (offset < 16) continue;
-      Resign(&damaged);
+      ResignRangeTableSection(&damaged);
       RangeTable resigned;
       const uint32_t loaded =
           resigned.Load(MemoryChunk(new GuardedMMap(damaged)));
@@ -378,7 +368,7 @@ TEST(RangeTableTest, DamagedImagesFailCleanly) {
   for (uint32_t n : {0u, 1u, (1u << 29) + 2, 0x40000000u, 0xFFFFFFFFu}) {
     std::string bad = image;
     StoreLittleEndian32(&bad[20], n);
-    Resign(&bad);
+    ResignRangeTableSection(&bad);
     RangeTable table;
     EXPECT_EQ(0u, table.Load(MemoryChunk(new GuardedMMap(bad)))) << n;
   }

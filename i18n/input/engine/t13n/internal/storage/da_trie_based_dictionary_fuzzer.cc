@@ -6,57 +6,22 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
-#include "i18n/input/engine/lib/internal/section_format.h"
 #include "i18n/input/engine/t13n/internal/storage/da_trie_based_dictionary.h"
 #include "testing/heap_mmap.h"
+#include "testing/resign.h"
 
 namespace {
 
-using i18n_input::engine::LoadLittleEndian32;
 using i18n_input::engine::MemoryChunk;
-using i18n_input::engine::SectionChecksum;
-using i18n_input::engine::StoreLittleEndian64;
 using i18n_input::engine::t13n::DATrieBasedDictionary;
 using i18n_input::engine::t13n::DictionaryFactory;
 using i18n_input::engine::t13n::DictionaryInterface;
 using testing_support::HeapMMap;
-
-void Resign(std::string* image) {
-  std::string& s = *image;
-  if (s.size() < 48) return;
-  auto clamp = [&s](size_t start, uint64_t length) {
-    return static_cast<uint32_t>(
-        std::min<uint64_t>(length, s.size() > start ? s.size() - start : 0));
-  };
-  uint64_t sums[3] = {0, 0, 0};
-  size_t offset = 16;
-  uint32_t body = clamp(offset + 32, LoadLittleEndian32(&s[offset + 24]));
-  sums[0] = SectionChecksum(&s[offset + 16], 16, &s[0] + offset + 32, body);
-  StoreLittleEndian64(&s[offset + 8], sums[0]);
-  offset += 32 + body;
-  if (offset + 24 <= s.size()) {
-    body = clamp(offset + 24,
-                 uint64_t{LoadLittleEndian32(&s[offset + 20])} * 4);
-    sums[1] = SectionChecksum(&s[offset + 16], 8, &s[0] + offset + 24, body);
-    StoreLittleEndian64(&s[offset + 8], sums[1]);
-    offset += 24 + body;
-    if (offset + 552 <= s.size()) {
-      body = clamp(offset + 552,
-                   uint64_t{LoadLittleEndian32(&s[offset + 28])} * 8);
-      sums[2] =
-          SectionChecksum(&s[offset + 16], 536, &s[0] + offset + 552, body);
-      StoreLittleEndian64(&s[offset + 8], sums[2]);
-    }
-  }
-  unsigned char bytes[24];
-  for (int i = 0; i < 3; ++i) StoreLittleEndian64(bytes + 8 * i, sums[i]);
-  StoreLittleEndian64(&s[8], SectionChecksum(bytes, 24, nullptr, 0));
-}
+using testing_support::ResignDictionaryImage;
 
 uint64_t Drain(DictionaryInterface::Iterator* it) {
   uint64_t sink = 0;
@@ -76,7 +41,7 @@ uint64_t Drain(DictionaryInterface::Iterator* it) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 1 << 16) return 0;
   std::string image(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if ((data[0] & 1) != 0) Resign(&image);
+  if ((data[0] & 1) != 0) ResignDictionaryImage(&image);
   if (image.empty()) return 0;
 
   std::unique_ptr<DATrieBasedDictionary> d(

@@ -18,6 +18,7 @@
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "testing/guarded_mmap.h"
+#include "testing/resign.h"
 #include "testing/string_persister.h"
 
 namespace i18n_input {
@@ -26,6 +27,7 @@ namespace t13n {
 namespace {
 
 using testing_support::GuardedMMap;
+using testing_support::ResignDictionaryImage;
 using testing_support::StringPersister;
 using Iterator = DictionaryInterface::Iterator;
 
@@ -346,46 +348,6 @@ TEST(DATrieBasedDictionaryTest, RandomAgainstModel) {
   }
 }
 
-// Recomputes the three section checksums and the image checksum of a
-// damaged image, so that the structural checks are reached.
-void Resign(std::string* image) {
-  std::string& s = *image;
-  if (s.size() < 16 + 32) return;
-  size_t offset = 16;
-  auto clamp = [&s](size_t start, uint64_t length) {
-    return static_cast<uint32_t>(
-        std::min<uint64_t>(length, s.size() > start ? s.size() - start : 0));
-  };
-  uint64_t sums[3] = {0, 0, 0};
-  // Phrase table: header 16 bytes, body D.
-  {
-    const uint64_t d = LoadLittleEndian32(&s[offset + 24]);
-    const uint32_t body = clamp(offset + 32, d);
-    sums[0] = SectionChecksum(&s[offset + 16], 16, &s[0] + offset + 32, body);
-    StoreLittleEndian64(&s[offset + 8], sums[0]);
-    offset += 32 + body;
-  }
-  if (offset + 24 > s.size()) return;
-  {
-    const uint64_t n = LoadLittleEndian32(&s[offset + 20]);
-    const uint32_t body = clamp(offset + 24, n * 4);
-    sums[1] = SectionChecksum(&s[offset + 16], 8, &s[0] + offset + 24, body);
-    StoreLittleEndian64(&s[offset + 8], sums[1]);
-    offset += 24 + body;
-  }
-  if (offset + 552 > s.size()) return;
-  {
-    const uint64_t n = LoadLittleEndian32(&s[offset + 16 + 12]);
-    const uint32_t body = clamp(offset + 552, n * 8);
-    sums[2] =
-        SectionChecksum(&s[offset + 16], 536, &s[0] + offset + 552, body);
-    StoreLittleEndian64(&s[offset + 8], sums[2]);
-  }
-  unsigned char bytes[24];
-  for (int i = 0; i < 3; ++i) StoreLittleEndian64(bytes + 8 * i, sums[i]);
-  StoreLittleEndian64(&s[8], SectionChecksum(bytes, 24, nullptr, 0));
-}
-
 TEST(DATrieBasedDictionaryTest, DamagedImagesFailCleanly) {
   auto good = NewDictionary();
   ASSERT_TRUE(good->Add("ab", "x", 5));
@@ -395,7 +357,7 @@ TEST(DATrieBasedDictionaryTest, DamagedImagesFailCleanly) {
   const std::string image = ImageOf(good.get());
   {
     std::string resigned = image;
-    Resign(&resigned);
+    ResignDictionaryImage(&resigned);
     ASSERT_EQ(image, resigned);  // the helper re-signs the way writes sign
   }
   const std::vector<Entry> before =
@@ -419,7 +381,7 @@ TEST(DATrieBasedDictionaryTest, DamagedImagesFailCleanly) {
     damaged[offset] ^= 0x10;
     EXPECT_EQ(0u, good->Load(MemoryChunk(new GuardedMMap(damaged))))
         << offset;
-    Resign(&damaged);
+    ResignDictionaryImage(&damaged);
     auto other = NewDictionary();
     if (other->Load(MemoryChunk(new GuardedMMap(damaged))) == 0) continue;
     // Whatever loads stays usable.
@@ -451,7 +413,7 @@ TEST(DATrieBasedDictionaryTest, KeysWithoutPhrasesAreRefused) {
   std::string spliced = image.substr(0, 16) +
                         empty_image.substr(16, empty_phrases) +
                         image.substr(16 + full_phrases);
-  Resign(&spliced);
+  ResignDictionaryImage(&spliced);
 
   auto d = NewDictionary();
   ASSERT_TRUE(d->Add("b", "n", 3));
@@ -495,7 +457,7 @@ TEST(DATrieBasedDictionaryTest, EntriesTooLongToCopyAreRefused) {
   StoreLittleEndian32(&header[12], 1);      // phrase count
   std::string spliced = image.substr(0, 16) + section + header + body +
                         image.substr(16 + phrases);
-  Resign(&spliced);
+  ResignDictionaryImage(&spliced);
   auto other = NewDictionary();
   ASSERT_TRUE(other->Add("b", "n", 3));
   EXPECT_EQ(0u, other->Load(MemoryChunk(new GuardedMMap(spliced))));

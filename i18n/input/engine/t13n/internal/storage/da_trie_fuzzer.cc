@@ -10,17 +10,16 @@
 #include <string>
 
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
-#include "i18n/input/engine/lib/internal/section_format.h"
 #include "i18n/input/engine/t13n/internal/storage/da_trie.h"
 #include "testing/heap_mmap.h"
+#include "testing/resign.h"
 
 namespace {
 
 using i18n_input::engine::MemoryChunk;
-using i18n_input::engine::SectionChecksum;
-using i18n_input::engine::StoreLittleEndian64;
 using i18n_input::engine::t13n::DATrie;
 using testing_support::HeapMMap;
+using testing_support::ResignDATrieSection;
 
 constexpr int kMaxSteps = 4096;
 
@@ -30,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 1 << 17) return 0;
   const bool resign = (data[0] & 1) != 0;
   std::string image(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (resign && image.size() >= 552) {
-    StoreLittleEndian64(
-        &image[8], SectionChecksum(image.data() + 16, 536, image.data() + 552,
-                                   static_cast<uint32_t>(image.size() - 552)));
-  }
+  if (resign) ResignDATrieSection(&image);
   if (image.empty()) return 0;
 
   DATrie trie;

@@ -17,6 +17,7 @@
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "testing/guarded_mmap.h"
 #include "testing/log_capture.h"
+#include "testing/resign.h"
 #include "testing/string_persister.h"
 
 namespace i18n_input {
@@ -26,6 +27,7 @@ namespace {
 
 using testing_support::GuardedMMap;
 using testing_support::LogCapture;
+using testing_support::ResignDATrieSection;
 using testing_support::StringPersister;
 
 constexpr uint32_t kCellsOffset = 552;
@@ -44,16 +46,6 @@ MemoryChunk ChunkOf(const std::string& bytes) {
     memcpy(chunk.GetBasePointer(), bytes.data(), bytes.size());
   }
   return chunk;
-}
-
-// Re-computes the checksum so that the structural checks are reached.
-void Resign(std::string* image) {
-  ASSERT_GE(image->size(), kCellsOffset);
-  StoreLittleEndian64(&(*image)[8],
-                      SectionChecksum(image->data() + 16, 536,
-                                      image->data() + kCellsOffset,
-                                      static_cast<uint32_t>(image->size() -
-                                                            kCellsOffset)));
 }
 
 int32_t CellWord(const std::string& image, int cell, int word) {
@@ -621,7 +613,7 @@ TEST(DATrieTest, CorruptImagesFailToLoad) {
     SCOPED_TRACE(d.name);
     std::string image = good;
     d.apply(&image);
-    if (d.resign && image.size() >= kCellsOffset) Resign(&image);
+    if (d.resign && image.size() >= kCellsOffset) ResignDATrieSection(&image);
     DATrie trie;
     ASSERT_TRUE(trie.Initialize("xyz", '?'));
     ASSERT_TRUE(trie.AddKeyValue("xy", 42));
@@ -671,14 +663,14 @@ TEST(DATrieTest, ConsistencyCheckLimitsKeyDepth) {
       break;
     }
   }
-  Resign(&cross);
+  ResignDATrieSection(&cross);
   LogCapture log;
   EXPECT_EQ(0u, trie.Load(ChunkOf(cross)));
   EXPECT_TRUE(log.Contains("cur 100000 cross boundary.")) << log.AllText();
   log.Clear();
   std::string small = image;
   StoreLittleEndian32(&small[28], 255);
-  Resign(&small);
+  ResignDATrieSection(&small);
   EXPECT_EQ(0u, trie.Load(ChunkOf(small)));
   EXPECT_TRUE(log.entries().empty()) << log.AllText();
 }
