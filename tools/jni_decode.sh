@@ -16,7 +16,7 @@ models="t13n.model.source_alphabet=$data/ml_latin_alphabet.bin"
 models+=";t13n.model.target_alphabet=$data/ml_target_alphabet.bin"
 models+=";t13n.model.segment_mappings=$data/ml_segment_mappings.bin"
 models+=";t13n.model.soundexer=$data/ml_soundex.bin"
-exec java -Xcheck:jni \
+exec java -Xcheck:jni -Dfile.encoding=UTF-8 \
   -cp "$android/java_classes:$android/java_test_classes" \
   -Dnorvex.library="$PWD/$android/libnorvex_t13n.so" \
   -Dnorvex.alphabet="$dir/i18n/input/engine/t13n/internal/models/testdata/hi_alphabet.bin" \

@@ -5,9 +5,6 @@
 #include <cstring>
 #include <string>
 
-#define NORVEX_T13N_CLASS(simple_name) NORVEX_T13N_JAVA_PACKAGE "/" simple_name
-#define NORVEX_T13N_TYPE(simple_name) "L" NORVEX_T13N_CLASS(simple_name) ";"
-
 namespace i18n_input {
 namespace engine {
 namespace android {

@@ -19,6 +19,10 @@
 
 // The package of the engine's Java classes, slash-separated.
 #define NORVEX_T13N_JAVA_PACKAGE "com/norvex/android/apps/inputmethod/libs/t13n"
+// The full name of the package's class `simple_name` (a string literal,
+// such as "DecodeResponse$CandidateType"), and its type signature.
+#define NORVEX_T13N_CLASS(simple_name) NORVEX_T13N_JAVA_PACKAGE "/" simple_name
+#define NORVEX_T13N_TYPE(simple_name) "L" NORVEX_T13N_CLASS(simple_name) ";"
 
 namespace i18n_input {
 namespace engine {

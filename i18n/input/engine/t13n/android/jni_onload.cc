@@ -13,9 +13,6 @@ namespace android {
 
 namespace {
 
-#define NORVEX_T13N_TYPE(simple_name) \
-  "L" NORVEX_T13N_JAVA_PACKAGE "/" simple_name ";"
-
 // Rows 0-4 belong to DecoderFactory, row 5 to DecoderImpl, rows 6-7 to
 // DataManagerImpl.
 const JNINativeMethod kNativeMethods[8] = {
@@ -53,6 +50,55 @@ bool RegisterNativeMethods(JNIEnv* env, const char* class_name,
   return env->RegisterNatives(clazz, methods, count) >= 0;
 }
 
+// The rows of kNativeMethods that belong to each class, in the order the
+// classes are registered.
+struct NativeClassRows {
+  const char* class_name;
+  int first;
+  int count;
+};
+const NativeClassRows kNativeClassRows[3] = {
+    {kDecoderFactoryClassName, 0, 5},
+    {kDecoderImplClassName, 5, 1},
+    {kDataManagerImplClassName, 6, 2},
+};
+
+// Deletes the global reference *clazz (when set) and clears it.
+void DropGlobalClass(JNIEnv* env, jclass* clazz) {
+  if (*clazz != nullptr) env->DeleteGlobalRef(*clazz);
+  *clazz = nullptr;
+}
+
+// Undoes a load that failed after InitCommonLib began: the natives of the
+// first `registered` classes of kNativeClassRows are unbound again (the
+// JVM unmaps the library after a failed load, so a native left bound would
+// jump into unmapped code; unbound, a call raises UnsatisfiedLinkError),
+// and every global reference taken so far is deleted. The exception that
+// the failed look-up left pending is set aside for the JNI calls and then
+// raised again, so that the loader still reports it.
+void UndoFailedLoad(JNIEnv* env, int registered) {
+  jthrowable pending = env->ExceptionOccurred();
+  if (pending != nullptr) env->ExceptionClear();
+  for (int i = 0; i < registered; ++i) {
+    jclass clazz = env->FindClass(kNativeClassRows[i].class_name);
+    if (clazz == nullptr) {
+      env->ExceptionClear();
+      continue;
+    }
+    env->UnregisterNatives(clazz);
+    env->DeleteLocalRef(clazz);
+  }
+  DropGlobalClass(env, &g_jni_ids.candidate_type_class);
+  DropGlobalClass(env, &g_jni_ids.decode_candidate_class);
+  DropGlobalClass(env, &g_jni_ids.candidate_list_class);
+  DropGlobalClass(env, &g_jni_ids.decode_response_class);
+  ReleaseCommonLib(env);
+  if (pending != nullptr) {
+    env->Throw(pending);
+    env->DeleteLocalRef(pending);
+  }
+}
+
 }  // namespace
 
 }  // namespace android
@@ -67,28 +113,32 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
     return -1;
   }
-  if (!jni::InitCommonLib(env)) return -1;
-
-  if (!jni::RegisterNativeMethods(env, jni::kDecoderFactoryClassName,
-                                  &jni::kNativeMethods[0], 5) ||
-      !jni::RegisterNativeMethods(env, jni::kDecoderImplClassName,
-                                  &jni::kNativeMethods[5], 1) ||
-      !jni::RegisterNativeMethods(env, jni::kDataManagerImplClassName,
-                                  &jni::kNativeMethods[6], 2)) {
+  if (!jni::InitCommonLib(env)) {
+    jni::UndoFailedLoad(env, 0);
     return -1;
   }
 
-  if (!jni::FindFields(env, jni::kNativeHandleFieldStubs, 3)) return -1;
-  if (!jni::FindFields(env, &jni::kNativeHandleFieldStubs[3], 1)) {
-    // Not Android's FileDescriptor: the desktop JDK names the field "fd".
-    env->ExceptionClear();
-    if (!jni::FindFields(env, &jni::kDesktopFileDescriptorFieldStub, 1)) {
+  int registered = 0;
+  for (const jni::NativeClassRows& rows : jni::kNativeClassRows) {
+    if (!jni::RegisterNativeMethods(env, rows.class_name,
+                                    &jni::kNativeMethods[rows.first],
+                                    rows.count)) {
+      jni::UndoFailedLoad(env, registered);
       return -1;
     }
+    ++registered;
   }
-  if (!jni::FindMethods(env, jni::kEnumNameMethodStubs, 2) ||
+
+  bool found = jni::FindFields(env, jni::kNativeHandleFieldStubs, 3);
+  if (found && !jni::FindFields(env, &jni::kNativeHandleFieldStubs[3], 1)) {
+    // Not Android's FileDescriptor: the desktop JDK names the field "fd".
+    env->ExceptionClear();
+    found = jni::FindFields(env, &jni::kDesktopFileDescriptorFieldStub, 1);
+  }
+  if (!found || !jni::FindMethods(env, jni::kEnumNameMethodStubs, 2) ||
       !jni::FindFields(env, jni::kDecodeRequestFieldStubs, 5) ||
       !jni::FindFields(env, jni::kSourceSegmentFieldStubs, 4)) {
+    jni::UndoFailedLoad(env, registered);
     return -1;
   }
 
@@ -104,6 +154,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     }
     if (classes[i] == nullptr) {
       for (int j = 0; j < i; ++j) env->DeleteGlobalRef(classes[j]);
+      jni::UndoFailedLoad(env, registered);
       return -1;
     }
   }
@@ -112,7 +163,10 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
   g_jni_ids.candidate_list_class = classes[2];
   g_jni_ids.decode_response_class = classes[3];
 
-  if (!jni::FindMethods(env, jni::kResponseConstructorStubs, 4)) return -1;
+  if (!jni::FindMethods(env, jni::kResponseConstructorStubs, 4)) {
+    jni::UndoFailedLoad(env, registered);
+    return -1;
+  }
   return JNI_VERSION_1_4;
 }
 
@@ -122,12 +176,9 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm,
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) {
     return;
   }
-  jclass* const classes[4] = {
-      &g_jni_ids.candidate_type_class, &g_jni_ids.decode_candidate_class,
-      &g_jni_ids.candidate_list_class, &g_jni_ids.decode_response_class};
-  for (jclass* clazz : classes) {
-    if (*clazz != nullptr) env->DeleteGlobalRef(*clazz);
-    *clazz = nullptr;
-  }
+  jni::DropGlobalClass(env, &g_jni_ids.candidate_type_class);
+  jni::DropGlobalClass(env, &g_jni_ids.decode_candidate_class);
+  jni::DropGlobalClass(env, &g_jni_ids.candidate_list_class);
+  jni::DropGlobalClass(env, &g_jni_ids.decode_response_class);
   jni::ReleaseCommonLib(env);
 }

@@ -11,7 +11,10 @@ namespace android {
 
 JNIEnv* TestJniEnv() {
   static JNIEnv* env = [] {
-    std::vector<std::string> texts = {"-Xcheck:jni", "-Xrs"};
+    // Strings cross the bridge in the default charset: pinned to UTF-8,
+    // the encoding of the engine, whatever the locale.
+    std::vector<std::string> texts = {"-Xcheck:jni", "-Xrs",
+                                      "-Dfile.encoding=UTF-8"};
 #ifdef NORVEX_JAVA_CLASSES_DIR
     texts.push_back(std::string("-Djava.class.path=") +
                     NORVEX_JAVA_CLASSES_DIR);

@@ -1,5 +1,6 @@
 // Enrolment of model data with the registry of a DecoderFactory. Owns
-// nothing: valid only while its factory lives.
+// nothing: once its factory is released its handle is 0 and it enrols
+// nothing.
 
 package com.norvex.android.apps.inputmethod.libs.t13n;
 

@@ -1,5 +1,6 @@
 // A decoder of one language and decoding method, created and released by
-// DecoderFactory.
+// DecoderFactory; once released (by itself or with its factory) its handle
+// is 0 and it decodes nothing.
 
 package com.norvex.android.apps.inputmethod.libs.t13n;
 

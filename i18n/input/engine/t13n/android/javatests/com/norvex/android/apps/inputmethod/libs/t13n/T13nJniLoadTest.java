@@ -37,16 +37,35 @@ public final class T13nJniLoadTest {
     }
   }
 
-  /** Child mode "load": loads the library and prints how it went. */
+  /**
+   * Child mode "load": loads the library and prints how it went. After a
+   * failed load the host carries on, as a host that catches the error may:
+   * the natives registered before the failure must be unbound again (the
+   * library is unmapped), so calling them raises UnsatisfiedLinkError.
+   */
   static void childLoad(String library) {
     try {
       System.load(library);
       System.out.println("LOADED");
+      return;
     } catch (LinkageError e) {
       // A failed look-up leaves its exception pending for the loader, which
       // throws it in place of the -1 result.
       System.out.println("LOAD FAILED: " + e.getClass().getSimpleName() + ": " + e.getMessage());
     }
+    System.out.flush();
+    int unbound = 0;
+    try {
+      DecoderFactory.nativeGetDecoderFactory();
+    } catch (UnsatisfiedLinkError e) {
+      ++unbound;
+    }
+    try {
+      new DecoderImpl(0).nativeDecode(null);
+    } catch (UnsatisfiedLinkError e) {
+      ++unbound;
+    }
+    System.out.println(unbound == 2 ? "NATIVES UNBOUND" : "NATIVES STILL BOUND");
   }
 
   /** Child mode "names": unknown enum names give 0 and null. */
@@ -83,6 +102,16 @@ public final class T13nJniLoadTest {
     factory.releaseDecoder(decoder);
     factory.release();
     System.out.println(ok ? "NAMES OK" : "NAMES FAILED");
+  }
+
+  /**
+   * Whether -Xcheck:jni reported misuse in a child's output: a warning or
+   * fatal error in a native method, or a native frame that holds more local
+   * references than its capacity.
+   */
+  private static boolean jniMisuse(String output) {
+    return output.contains("WARNING in native method") || output.contains("FATAL ERROR")
+        || output.contains("WARNING: JNI local refs:");
   }
 
   private static Path copyClasses(Path from, Path to) throws IOException {
@@ -129,6 +158,7 @@ public final class T13nJniLoadTest {
     List<String> command = new ArrayList<>();
     command.add(java);
     command.add("-Xcheck:jni");
+    command.add("-Dfile.encoding=UTF-8");
     command.add("-cp");
     command.add(classPath + File.pathSeparator + testClasses);
     command.add(PACKAGE + ".T13nJniLoadTest");
@@ -145,7 +175,9 @@ public final class T13nJniLoadTest {
     String output = runChild("load", classes, testClasses, library);
     check(output.contains("LOAD FAILED: " + error),
         what + ": JNI_OnLoad fails with " + error + "; child said: " + output.trim());
-    check(!output.contains("FATAL ERROR"), what + ": no JNI misuse; child said: " + output);
+    check(!jniMisuse(output), what + ": no JNI misuse; child said: " + output);
+    check(output.contains("NATIVES UNBOUND"),
+        what + ": natives unbound after the failed load; child said: " + output.trim());
   }
 
   public static void main(String[] args) throws Exception {
@@ -222,8 +254,7 @@ public final class T13nJniLoadTest {
     }
     output = runChild("names", extraNames, testClasses, library);
     check(output.contains("NAMES OK"), "unknown enum names; child said: " + output.trim());
-    check(!output.contains("WARNING in native method") && !output.contains("FATAL ERROR"),
-        "unknown enum names: no JNI misuse; child said: " + output);
+    check(!jniMisuse(output), "unknown enum names: no JNI misuse; child said: " + output);
 
     deleteTree(work);
     System.out.println(failures == 0 ? "all load checks passed" : failures + " failed");

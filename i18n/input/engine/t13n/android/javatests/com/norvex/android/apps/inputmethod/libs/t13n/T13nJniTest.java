@@ -23,6 +23,8 @@ import java.io.File;
 import java.io.FileDescriptor;
 import java.io.FileInputStream;
 import java.io.IOException;
+import java.nio.charset.Charset;
+import java.nio.charset.StandardCharsets;
 
 public final class T13nJniTest {
   private static final String HINDI = "hi-t-m0-ime";
@@ -217,6 +219,165 @@ public final class T13nJniTest {
     factory.release();
   }
 
+  /**
+   * Releasing the factory makes every object it handed out harmless: the
+   * decoders (released with it) decode nothing and the data manager enrols
+   * nothing, instead of reaching freed native objects.
+   */
+  private static void testReleaseClearsHandedOutObjects(String alphabetPath) {
+    DecoderFactory factory = new DecoderFactory();
+    DataManagerImpl data = factory.getDataManager();
+    check(factory.getDataManager() == data, "one data manager per factory");
+    check(data.enrollDataFile(HINDI, "t13n.model.target_alphabet", alphabetPath),
+        "enrolment before the release");
+    DecoderImpl held = factory.createDecoder(HINDI, DecodingMethod.DM_COMPLETION);
+    DecoderImpl released = factory.createDecoder(HINDI, DecodingMethod.DM_COMPLETION);
+    check(held != null && released != null, "two completion decoders");
+    if (held == null || released == null) {
+      factory.release();
+      return;
+    }
+    factory.releaseDecoder(released);
+    check(held.decode(request(segment("a", false, 1, 0))) != null, "decode before the release");
+
+    factory.release();
+    check(held.mNativeDecoder == 0 && data.mNativeDataManager == 0,
+        "release clears the handles it handed out");
+    check(held.decode(request(segment("a", false, 1, 0))) == null,
+        "a decoder of a released factory decodes nothing");
+    check(!data.enrollDataFile("mr-t-m0-ime", "t13n.model.target_alphabet", alphabetPath),
+        "the data manager of a released factory enrols nothing");
+    check(!factory.getDataManager().enrollDataFile(
+              "mr-t-m0-ime", "t13n.model.target_alphabet", alphabetPath),
+        "nor does one asked for after the release");
+    factory.releaseDecoder(held);
+    factory.releaseDecoder(released);
+    factory.release();
+    check(factory.mNativeDecoderFactory == 0 && factory.createDecoder(HINDI,
+        DecodingMethod.DM_COMPLETION) == null, "releasing twice is harmless");
+
+    // A decoder handed to a factory that did not make it is left alone.
+    DecoderFactory first = new DecoderFactory();
+    DecoderFactory second = new DecoderFactory();
+    DecoderImpl decoder = first.createDecoder(HINDI, DecodingMethod.DM_COMPLETION);
+    second.releaseDecoder(decoder);
+    check(decoder != null && decoder.mNativeDecoder != 0
+            && decoder.decode(request(segment("a", false, 1, 0))) != null,
+        "another factory does not release the decoder");
+    second.release();
+    first.release();
+    check(decoder == null || decoder.mNativeDecoder == 0, "its own factory does");
+  }
+
+  /** The models named by norvex.ml.models: model name to path, in order. */
+  private static String[][] mlModels() {
+    String models = System.getProperty("norvex.ml.models");
+    if (models == null || models.isEmpty()) {
+      return null;
+    }
+    String[] entries = models.split(";");
+    String[][] pairs = new String[entries.length][];
+    for (int i = 0; i < entries.length; ++i) {
+      int eq = entries[i].indexOf('=');
+      pairs[i] = eq > 0
+          ? new String[] {entries[i].substring(0, eq), entries[i].substring(eq + 1)}
+          : new String[] {entries[i], ""};
+    }
+    return pairs;
+  }
+
+  /** A factory with the models enrolled for Hindi; null if one is refused. */
+  private static DecoderFactory mlFactory(String[][] models) {
+    DecoderFactory factory = new DecoderFactory();
+    DataManagerImpl data = factory.getDataManager();
+    for (String[] model : models) {
+      if (!data.enrollDataFile(HINDI, model[0], model[1])) {
+        factory.release();
+        return null;
+      }
+    }
+    return factory;
+  }
+
+  /** Every answer of `decoder` for the inputs, as text. */
+  private static String[] decodeAll(DecoderImpl decoder, String[] inputs) {
+    String[] answers = new String[inputs.length];
+    for (int i = 0; i < inputs.length; ++i) {
+      answers[i] = describe(decoder.decode(request(segment(inputs[i], false, 12, 0))));
+    }
+    return answers;
+  }
+
+  /**
+   * Several threads, each with its own factory and statistical decoder,
+   * decode the same inputs over and over; every answer must equal the one
+   * a single thread gets.
+   */
+  private static void testThreads() throws InterruptedException {
+    String[][] models = mlModels();
+    if (models == null) {
+      System.out.println("threads: no models named, skipped");
+      return;
+    }
+    final String[] inputs = {"kan", "ka", "kaa", "khan", "gaz", "xa", "taz", "kz"};
+    DecoderFactory factory = mlFactory(models);
+    check(factory != null, "models enrol");
+    if (factory == null) {
+      return;
+    }
+    DecoderImpl decoder =
+        factory.createDecoder(HINDI, DecodingMethod.DM_STATISTICAL_MACHINE_LEARNING);
+    check(decoder != null, "statistical decoder");
+    if (decoder == null) {
+      factory.release();
+      return;
+    }
+    final String[] expected = decodeAll(decoder, inputs);
+    factory.release();
+    int lists = 0;
+    for (String answer : expected) {
+      lists += answer.startsWith("[0: ") ? 1 : 0;
+    }
+    check(lists == inputs.length, "single-threaded answers have candidates");
+
+    final int threadCount = 6;
+    final int rounds = 40;
+    final String[] mismatch = new String[threadCount];
+    Thread[] threads = new Thread[threadCount];
+    for (int t = 0; t < threadCount; ++t) {
+      final int index = t;
+      threads[t] = new Thread(() -> {
+        DecoderFactory own = mlFactory(models);
+        if (own == null) {
+          mismatch[index] = "models refused";
+          return;
+        }
+        DecoderImpl ownDecoder =
+            own.createDecoder(HINDI, DecodingMethod.DM_STATISTICAL_MACHINE_LEARNING);
+        for (int round = 0; round < rounds && mismatch[index] == null; ++round) {
+          String[] answers = ownDecoder == null ? new String[0] : decodeAll(ownDecoder, inputs);
+          for (int i = 0; i < inputs.length && mismatch[index] == null; ++i) {
+            if (i >= answers.length || !answers[i].equals(expected[i])) {
+              mismatch[index] = "round " + round + ", " + inputs[i] + ": "
+                  + (i < answers.length ? answers[i] : "no decoder") + " instead of "
+                  + expected[i];
+            }
+          }
+        }
+        own.release();
+      });
+    }
+    for (Thread thread : threads) {
+      thread.start();
+    }
+    for (Thread thread : threads) {
+      thread.join();
+    }
+    for (int t = 0; t < threadCount; ++t) {
+      check(mismatch[t] == null, "thread " + t + " answers as one thread does: " + mismatch[t]);
+    }
+  }
+
   /** A statistical decoder over the models named by norvex.ml.models. */
   private static void testStatisticalDecoding() {
     String models = System.getProperty("norvex.ml.models");
@@ -263,11 +424,18 @@ public final class T13nJniTest {
   }
 
   public static void main(String[] args) throws Exception {
+    // Strings cross the bridge in the default charset: the JVM must be
+    // started with it pinned to UTF-8 (-Dfile.encoding=UTF-8), whatever the
+    // locale.
+    check(Charset.defaultCharset().equals(StandardCharsets.UTF_8),
+        "default charset is UTF-8, not " + Charset.defaultCharset());
     System.load(System.getProperty("norvex.library"));
     testFactoryLifeCycle();
     testEnrolment(System.getProperty("norvex.alphabet"));
+    testReleaseClearsHandedOutObjects(System.getProperty("norvex.alphabet"));
     testDecodeMarshalling();
     testStatisticalDecoding();
+    testThreads();
     System.out.println(checks + " checks, " + failures + " failed");
     if (failures != 0) {
       System.exit(1);
