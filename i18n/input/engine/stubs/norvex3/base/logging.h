@@ -294,23 +294,37 @@ void GWQStatusMessage(const char* message);
   !(condition) ? (void)0            \
                : ::logging::LogMessageVoidify() & LOG(severity)
 
-// Logs "Check failed: <condition>. " at FATAL when condition is false.
-#define CHECK(condition)                                               \
+// The checks with the file, line and check text given: for a unit whose log
+// lines name a fixed file and line (a string literal file such as
+// "./dir/file.cc", an int line), whatever the layout of its source.
+// NORVEX_CHECK_AT logs "Check failed: <text>. " at FATAL when condition is
+// false; text is a string literal. NORVEX_CHECK_OP_AT logs one FATAL line
+// "Check failed: <names> (x vs. y)" when Check<name>Impl(v1, v2) fails (name
+// is _EQ, _NE, _LE, _LT, _GE or _GT); its text is freed when the statement
+// ends and the check is not repeated. Both evaluate their operands once and
+// let the statement stream more text after the check's own.
+#define NORVEX_CHECK_AT(file, line, condition, text)                   \
   (condition) ? (void)0                                                \
               : ::logging::LogMessageVoidify() &                       \
-                    ::logging::LogMessage(__FILE__, __LINE__,          \
-                                          ::logging::FATAL)            \
+                    ::logging::LogMessage(file, line, ::logging::FATAL) \
                             .stream()                                  \
-                        << "Check failed: " #condition ". "
+                        << "Check failed: " text ". "
+
+#define NORVEX_CHECK_OP_AT(file, line, name, names, v1, v2)               \
+  for (::logging::CheckOpGuard _check_guard(                              \
+           ::logging::Check##name##Impl((v1), (v2), names));              \
+       _check_guard.pending(); _check_guard.done())                       \
+  ::logging::LogMessage(file, line, _check_guard.result()).stream()
+
+// Logs "Check failed: <condition>. " at FATAL when condition is false.
+#define CHECK(condition) \
+  NORVEX_CHECK_AT(__FILE__, __LINE__, condition, #condition)
 
 // One FATAL line "Check failed: v1 op v2 (x vs. y)" when the comparison fails;
 // the text is freed when the statement ends and the check is not repeated.
-#define NORVEX_CHECK_OP(name, op, val1, val2)                              \
-  for (::logging::CheckOpGuard _check_guard(                               \
-           ::logging::Check##name##Impl((val1), (val2),                    \
-                                        #val1 " " #op " " #val2));         \
-       _check_guard.pending(); _check_guard.done())                        \
-  ::logging::LogMessage(__FILE__, __LINE__, _check_guard.result()).stream()
+#define NORVEX_CHECK_OP(name, op, val1, val2)                  \
+  NORVEX_CHECK_OP_AT(__FILE__, __LINE__, name, #val1 " " #op " " #val2, \
+                     val1, val2)
 
 #define CHECK_EQ(val1, val2) NORVEX_CHECK_OP(_EQ, ==, val1, val2)
 #define CHECK_NE(val1, val2) NORVEX_CHECK_OP(_NE, !=, val1, val2)

@@ -171,6 +171,24 @@ TEST_F(LoggingTest, ComparisonCheckLogsBothValuesOnce) {
             capture_.entries()[0].text.find("Check failed: u == 4u (3 vs. 4)"));
 }
 
+TEST_F(LoggingTest, ChecksAtAGivenFileAndLine) {
+  logging::SetLogItems(false, false, false, false);
+  const char kFile[] = "./x/fixed.cc";
+  int evaluations = 0;
+  NORVEX_CHECK_AT(kFile, 106, (++evaluations, false), "UTFmax > n") << "more";
+  NORVEX_CHECK_AT(kFile, 107, true, "never logged");
+  NORVEX_CHECK_OP_AT(kFile, 945, _GE, "size() >= n", (++evaluations, 3u), 5u)
+      << " extra";
+  NORVEX_CHECK_OP_AT(kFile, 946, _EQ, "never logged", 1, 1);
+  EXPECT_EQ(2, evaluations);
+  ASSERT_EQ(2u, capture_.entries().size()) << capture_.AllText();
+  EXPECT_EQ("[FATAL:./x/fixed.cc(106)] Check failed: UTFmax > n. more\r\n",
+            capture_.entries()[0].text);
+  EXPECT_EQ("[FATAL:./x/fixed.cc(945)] Check failed: size() >= n (3 vs. 5) "
+            "extra\r\n",
+            capture_.entries()[1].text);
+}
+
 TEST_F(LoggingTest, MakeCheckOpString) {
   struct Case {
     std::string* text;
