@@ -27,16 +27,10 @@ void CheckAppendBufferArgs(size_t min_capacity, size_t scratch_capacity,
                            int line1, int line2) {
   const unsigned long long min_cap = min_capacity;
   const unsigned long long scratch_cap = scratch_capacity;
-  for (logging::CheckOpGuard guard(
-           logging::Check_GEImpl(min_cap, 1ULL, "min_capacity >= 1"));
-       guard.pending(); guard.done()) {
-    logging::LogMessage(kByteStreamFile, line1, guard.result());
-  }
-  for (logging::CheckOpGuard guard(logging::Check_GEImpl(
-           scratch_cap, min_cap, "scratch_capacity >= min_capacity"));
-       guard.pending(); guard.done()) {
-    logging::LogMessage(kByteStreamFile, line2, guard.result());
-  }
+  NORVEX_CHECK_OP_AT(kByteStreamFile, line1, _GE, "min_capacity >= 1",
+                     min_cap, 1ULL);
+  NORVEX_CHECK_OP_AT(kByteStreamFile, line2, _GE,
+                     "scratch_capacity >= min_capacity", scratch_cap, min_cap);
 }
 
 void LogOverrun() {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <ostream>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "i18n/input/engine/stubs/norvex3/base/command_line_flags.h"
@@ -41,22 +42,6 @@ const int kForestSumLine = 1072;
 const int kUnexpectedNodeLine = 1612;
 const int kSkipLine = 1681;
 const int kCopyToOverrunLine = 1767;
-
-// A failed comparison check with its text given literally, logged from
-// kCordFile at line.
-#define CORD_CHECK_OP(line, name, text, v1, v2)                            \
-  for (::logging::CheckOpGuard _cord_guard(                                \
-           ::logging::Check##name##Impl((v1), (v2), text));                \
-       _cord_guard.pending(); _cord_guard.done())                          \
-  ::logging::LogMessage(kCordFile, line, _cord_guard.result()).stream()
-
-// A failed condition check with its text given literally.
-#define CORD_CHECK(line, condition, text)                                  \
-  (condition) ? (void)0                                                    \
-              : ::logging::LogMessageVoidify() &                           \
-                    ::logging::LogMessage(kCordFile, line, ::logging::FATAL) \
-                            .stream()                                      \
-                        << "Check failed: " text ". "
 
 }  // namespace
 
@@ -189,7 +174,7 @@ void FreeCordRep(CordRep* rep) {
 void CordRepUnref(CordRep* rep) {
   if (rep == nullptr) return;
   int32_t count = rep->refcount.load(std::memory_order_acquire);
-  CORD_CHECK_OP(kRefcountLine, _GT, "refcount > 0", count, 0);
+  NORVEX_CHECK_OP_AT(kCordFile, kRefcountLine, _GT, "refcount > 0", count, 0);
   if (count == 1) {
     FreeCordRep(rep);
     return;
@@ -255,10 +240,27 @@ CordRep* CordRepConcat(CordRep* left, CordRep* right) {
   return rep;
 }
 
+// Joins nodes[0..k) (k >= 1) pairwise, in order, without balancing: the
+// result is at most ceil(log2 k) deeper than its deepest node.
+CordRep* JoinPairwise(CordRep* const* nodes, size_t k) {
+  if (k == 1) return nodes[0];
+  const size_t half = k / 2;
+  CordRep* left = JoinPairwise(nodes, half);
+  return CordRepConcat(left, JoinPairwise(nodes + half, k - half));
+}
+
+// The slot of the longest trees: lengths from the last Fibonacci minimum
+// (2971215073) up.
+const int kTopSlot = kCordMaxDepth - 2;
+
 // The forest of the rebuild: slot k holds a tree whose length lies in
-// [kMinLength[k], kMinLength[k + 1]).
+// [kMinLength[k], kMinLength[k + 1]). The top slot, whose range has no
+// Fibonacci bound above it, keeps its trees in order instead of joining each
+// newcomer on the right of the last: a chain of such trees would grow one
+// level per tree, past any depth a reader can follow.
 struct Forest {
   CordRep* slot[kCordMaxDepth] = {};
+  std::vector<CordRep*> top;  // the top slot's trees, left to right
 
   void Add(CordRep* node) {
     const uint64_t length = node->length;
@@ -269,7 +271,7 @@ struct Forest {
     // a. Join the small trees into a prefix of node.
     CordRep* sum = nullptr;
     int k = 0;
-    for (; k < kCordMaxDepth - 2 && kMinLength.v[k + 1] < length; ++k) {
+    for (; k < kTopSlot && kMinLength.v[k + 1] < length; ++k) {
       if (slot[k] != nullptr) {
         sum = CordRepConcat(slot[k], sum);
         slot[k] = nullptr;
@@ -283,11 +285,15 @@ struct Forest {
     }
     // c. Move up, absorbing occupied slots, to the slot that fits.
     for (;; ++k) {
+      if (k >= kTopSlot) {
+        top.push_back(node);
+        return;
+      }
       if (slot[k] != nullptr) {
         node = CordRepConcat(slot[k], node);
         slot[k] = nullptr;
       }
-      if (k >= kCordMaxDepth - 2 || kMinLength.v[k + 1] > node->length) break;
+      if (kMinLength.v[k + 1] > node->length) break;
     }
     slot[k] = node;
   }
@@ -302,27 +308,26 @@ CordRep* Rebalance(CordRep* root) {
   while (nstack > 0) {
     CordRep* node = stack[--nstack];
     const bool whole =
-        node->tag != CONCAT ||
-        (node->depth() <= kCordMaxDepth - 1 &&
-         node->length >= kMinLength.v[node->depth()]);
+        node->tag != CONCAT || (node->depth() <= kCordMaxDepth - 1 &&
+                                node->length >= kMinLength.v[node->depth()]);
     if (whole) {
       forest.Add(Ref(node));
       continue;
     }
-    CORD_CHECK_OP(kNodeLengthLine, _NE, "node->length != 0", node->length,
-                  uint64_t{0});
-    CORD_CHECK(kConcatLeftLine, node->concat.left != nullptr,
-               "node->concat.left != NULL");
-    CORD_CHECK(kConcatRightLine, node->concat.right != nullptr,
-               "node->concat.right != NULL");
+    NORVEX_CHECK_OP_AT(kCordFile, kNodeLengthLine, _NE, "node->length != 0",
+                       node->length, uint64_t{0});
+    NORVEX_CHECK_AT(kCordFile, kConcatLeftLine, node->concat.left != nullptr,
+                    "node->concat.left != NULL");
+    NORVEX_CHECK_AT(kCordFile, kConcatRightLine, node->concat.right != nullptr,
+                    "node->concat.right != NULL");
     if (node->concat.left == nullptr || node->concat.right == nullptr) {
       continue;
     }
-    CORD_CHECK_OP(kConcatLengthLine, _EQ,
-                  "node->length == node->concat.left->length + "
-                  "node->concat.right->length",
-                  node->length,
-                  node->concat.left->length + node->concat.right->length);
+    NORVEX_CHECK_OP_AT(kCordFile, kConcatLengthLine, _EQ,
+                       "node->length == node->concat.left->length + "
+                       "node->concat.right->length",
+                       node->length,
+                       node->concat.left->length + node->concat.right->length);
     if (nstack + 2 > static_cast<int>(sizeof(stack) / sizeof(stack[0]))) {
       // Unreachable for depths below 256; never overrun the stack.
       forest.Add(Ref(node));
@@ -331,18 +336,25 @@ CordRep* Rebalance(CordRep* root) {
     stack[nstack++] = node->concat.right;
     stack[nstack++] = node->concat.left;
   }
-  // Join the slots from the smallest up, each higher one on the left.
+  // Join the slots from the smallest up, each higher one on the left; the
+  // top slot's trees, joined pairwise, come leftmost.
   CordRep* sum = nullptr;
   for (int i = 0; sum == nullptr || sum->length < root->length; ++i) {
-    CORD_CHECK_OP(kForestIndexLine, _LT, "i < kCordMaxDepth", i,
-                  kCordMaxDepth);
+    NORVEX_CHECK_OP_AT(kCordFile, kForestIndexLine, _LT, "i < kCordMaxDepth", i,
+                       kCordMaxDepth);
     if (i >= kCordMaxDepth) break;
-    if (forest.slot[i] != nullptr) {
+    if (i == kTopSlot) {
+      if (!forest.top.empty()) {
+        sum = CordRepConcat(
+            JoinPairwise(forest.top.data(), forest.top.size()), sum);
+        forest.top.clear();
+      }
+    } else if (forest.slot[i] != nullptr) {
       sum = CordRepConcat(forest.slot[i], sum);
       forest.slot[i] = nullptr;
     }
   }
-  CORD_CHECK(kForestSumLine, sum != nullptr, "sum != NULL");
+  NORVEX_CHECK_AT(kCordFile, kForestSumLine, sum != nullptr, "sum != NULL");
   if (sum == nullptr) return root;
   CordRepUnref(root);
   return sum;
@@ -455,21 +467,57 @@ CordRep* RemoveCordSuffix(CordRep* node, size_t n, bool may_modify) {
   }
 }
 
-size_t CordRepMemoryUsage(const CordRep* rep) {
+// a + b, held at the largest size_t instead of wrapping.
+inline size_t SaturatingAdd(size_t a, size_t b) {
+  const size_t sum = a + b;
+  return sum < a ? ~size_t{0} : sum;
+}
+
+// The figure of CordRepMemoryUsage for rep, with the figures of the shared
+// nodes already visited in *shared: a node with more than one holder may be
+// reached by many paths, and each path counts it again, but its figure is
+// worked out once. An unshared node has one parent, so it is visited once
+// per visit of that parent: every node is visited once.
+size_t MemoryUsageOf(const CordRep* rep,
+                     std::unordered_map<const CordRep*, size_t>* shared) {
+  const bool is_shared = rep->refcount.load(std::memory_order_relaxed) > 1;
+  if (is_shared) {
+    const auto it = shared->find(rep);
+    if (it != shared->end()) return it->second;
+  }
+  size_t usage;
   switch (rep->tag) {
     case CONCAT:
-      return kNodeMemory + CordRepMemoryUsage(rep->concat.left) +
-             CordRepMemoryUsage(rep->concat.right);
+      usage = SaturatingAdd(
+          kNodeMemory, SaturatingAdd(MemoryUsageOf(rep->concat.left, shared),
+                                     MemoryUsageOf(rep->concat.right, shared)));
+      break;
     case EXTERNAL:
-      return kNodeMemory + rep->length;
+      usage = SaturatingAdd(kNodeMemory, static_cast<size_t>(rep->length));
+      break;
     case SUBSTRING:
-      return kNodeMemory + CordRepMemoryUsage(rep->substring.child);
+      usage = SaturatingAdd(kNodeMemory,
+                            MemoryUsageOf(rep->substring.child, shared));
+      break;
     default:
-      if (IsFlat(rep)) return FlatArraySize(rep->tag);
-      logging::LogMessage(kCordFile, __LINE__, logging::FATAL).stream()
-          << "Unknown rep tag: " << static_cast<int>(rep->tag);
-      return 0;
+      if (IsFlat(rep)) {
+        usage = FlatArraySize(rep->tag);
+      } else {
+        logging::LogMessage(kCordFile, __LINE__, logging::FATAL).stream()
+            << "Unknown rep tag: " << static_cast<int>(rep->tag);
+        usage = 0;
+      }
+      break;
   }
+  if (is_shared) shared->emplace(rep, usage);
+  return usage;
+}
+
+// The bytes of rep's nodes, by node kind; a shared node counts once per path
+// that reaches it (the sum saturates at the largest size_t).
+size_t CordRepMemoryUsage(const CordRep* rep) {
+  std::unordered_map<const CordRep*, size_t> shared;
+  return MemoryUsageOf(rep, &shared);
 }
 
 void DumpCordRep(CordRep* rep, int indent) {
@@ -511,7 +559,11 @@ class CordRepMemBlock : public MemBlock {
  public:
   CordRepMemBlock(CordRep* leaf, const char* data, uint32_t length)
       : MemBlock(const_cast<char*>(data), length), leaf_(Ref(leaf)) {}
-  ~CordRepMemBlock() override { CordRepUnref(leaf_); }
+  // Unlocks whatever the holder locked before the reference goes.
+  ~CordRepMemBlock() override {
+    MUnlock();
+    CordRepUnref(leaf_);
+  }
 
  private:
   CordRep* leaf_;
@@ -833,7 +885,8 @@ void Cord::GetAppendRegion(char** region, size_t* size, size_t max) {
 }
 
 void Cord::RemovePrefix(size_t n) {
-  CORD_CHECK_OP(kRemovePrefixLine, _GE, "size() >= n", size(), n);
+  NORVEX_CHECK_OP_AT(kCordFile, kRemovePrefixLine, _GE, "size() >= n", size(),
+                     n);
   n = std::min(n, size());
   CordRep* root = contents_.tree();
   if (root == nullptr) {
@@ -846,7 +899,8 @@ void Cord::RemovePrefix(size_t n) {
 }
 
 void Cord::RemoveSuffix(size_t n) {
-  CORD_CHECK_OP(kRemoveSuffixLine, _GE, "size() >= n", size(), n);
+  NORVEX_CHECK_OP_AT(kCordFile, kRemoveSuffixLine, _GE, "size() >= n", size(),
+                     n);
   n = std::min(n, size());
   CordRep* root = contents_.tree();
   if (root == nullptr) {
@@ -966,7 +1020,10 @@ void Cord::CopyTo(std::string* dst) const {
 
 void Cord::CopyToArray(char* dst) const {
   if (!contents_.is_tree()) {
-    memcpy(dst, contents_.inline_data(), contents_.inline_size());
+    // An empty cord copies nothing, and dst may then be null.
+    if (contents_.inline_size() > 0) {
+      memcpy(dst, contents_.inline_data(), contents_.inline_size());
+    }
     return;
   }
   CordReader reader(*this);
@@ -1158,8 +1215,9 @@ bool CordReader::NextFragment() {
     }
     CordRep* node = stack_[--nstack_];
     while (node->tag == CONCAT) {
-      if (nstack_ >= kCordMaxDepth) {
-        // Deeper than any balanced tree: never overrun the stack.
+      if (nstack_ >= kCordReaderStackSize) {
+        // Deeper than a depth field can tell, which no building operation
+        // makes: never overrun the stack.
         logging::LogMessage(kCordFile, kUnexpectedNodeLine, logging::FATAL)
                 .stream()
             << "Unexpected node type: " << static_cast<int>(node->tag);
@@ -1225,7 +1283,7 @@ void CordReader::Skip(size_t n) {
       consumed_ += length;
       --nstack_;
     }
-    CORD_CHECK_OP(kSkipLine, _GT, "nstack_ > 0", nstack_, 0);
+    NORVEX_CHECK_OP_AT(kCordFile, kSkipLine, _GT, "nstack_ > 0", nstack_, 0);
     if (nstack_ <= 0 || !NextFragment()) return;
   }
   cur_ += n;

@@ -35,8 +35,15 @@ class MemBlock;
 // A node of a cord's tree; defined in strings/cord.cc.
 struct CordRep;
 
-// The depth bound of cord trees, and the size of a reader's node stack.
+// The number of minimum lengths for balance: a tree shorter than the last
+// Fibonacci entry (2971215073 bytes) stays within this depth. Longer trees
+// join their pieces of that size or more pairwise, so they may be deeper,
+// but never deeper than a CONCAT's 8-bit depth field can tell.
 const int kCordMaxDepth = 47;
+
+// The node stack of a reader: room for a tree of any depth the 8-bit depth
+// field can hold.
+const int kCordReaderStackSize = 256;
 
 class Cord {
  public:
@@ -240,7 +247,8 @@ class CordReader : public strings::ByteSource {
 
   uint64_t size_;      // the cord's length at the last reset
   uint64_t consumed_;  // bytes up to the end of the current fragment
-  CordRep* stack_[kCordMaxDepth];  // subtrees still to read, next on top
+  // The subtrees still to read, the next one on top.
+  CordRep* stack_[kCordReaderStackSize];
   int32_t nstack_;     // entries on stack_
   const char* cur_;    // unread part of the current fragment: [cur_, end_)
   const char* end_;

@@ -884,4 +884,195 @@ TEST(CordTest, DumpFormats) {
             testing::internal::GetCapturedStdout());
 }
 
+// ---------------------------------------------------------------------------
+// Former faults
+
+// Flattening an empty cord copies nothing: no null pointer reaches memcpy.
+TEST(CordTest, EmptyCordFlattens) {
+  FlattenedCord f;
+  f.InitOutOfLine(Cord());
+  EXPECT_EQ(0u, f.size());
+  Cord().CopyToArray(nullptr);
+  Cord emptied(Pattern(100));
+  emptied.RemovePrefix(100);
+  emptied.CopyToArray(nullptr);
+  f.InitOutOfLine(emptied);
+  EXPECT_EQ(0u, f.size());
+}
+
+// A cord of `copies` shared copies of `piece` doubled `doublings` times:
+// huge, but held in a few nodes.
+Cord DeepSharedCord(const std::string& piece, int doublings, int copies) {
+  Cord doubled(piece);
+  for (int i = 0; i < doublings; ++i) doubled.Append(doubled);
+  Cord deep;
+  for (int i = 0; i < copies; ++i) deep.Append(doubled);
+  return deep;
+}
+
+// Strides through c with a reader, checking every byte read against
+// piece[position % piece.size()], then reads the last bytes.
+void ExpectPeriodicContent(const Cord& c, const std::string& piece) {
+  const uint64_t size = c.size();
+  CordReader reader(c);
+  ASSERT_EQ(size, reader.Available());
+  uint64_t pos = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const uint64_t next = size / 2000 * i + (i * 7919) % piece.size();
+    reader.Skip(static_cast<size_t>(next - pos));
+    char b = 0;
+    reader.ReadN(1, &b);
+    ASSERT_EQ(piece[next % piece.size()], b) << next;
+    ASSERT_EQ(piece[next % piece.size()], c.Get(next)) << next;
+    pos = next + 1;
+    ASSERT_EQ(size - pos, reader.Available());
+  }
+  reader.Skip(static_cast<size_t>(size - 3 - pos));
+  char last[3];
+  reader.ReadN(3, last);
+  EXPECT_EQ(piece.substr(piece.size() - 3), std::string(last, 3));
+  EXPECT_EQ(0u, reader.Available());
+  StringPiece fragment;
+  EXPECT_FALSE(reader.ReadFragment(&fragment));
+}
+
+// Trees of shared subtrees of 3 GB or more are rebalanced into trees the
+// reader can walk to the last byte.
+TEST(CordTest, DeepSharedCordReadsBack) {
+  testing_support::LogCapture capture;
+  // 300 copies of a 4 GiB tree: joined one after the other they would make
+  // a chain deeper than any depth field can tell.
+  const std::string piece = Pattern(4096, 7);
+  const Cord deep = DeepSharedCord(piece, 20, 300);
+  ASSERT_EQ(uint64_t{300} << 32, deep.size());
+  ExpectPeriodicContent(deep, piece);
+
+  // What reads through the reader sees the bytes.
+  EXPECT_EQ(0, deep.ComparePrefix(piece, 4096));
+  std::string other = piece;
+  other[4000] = static_cast<char>(other[4000] ^ 1);
+  EXPECT_NE(0, deep.ComparePrefix(other, 4096));
+  EXPECT_EQ(1, deep.ComparePrefix(piece, 5000));  // piece is a proper prefix
+  EXPECT_EQ(0, deep.ComparePrefix(DeepSharedCord(piece, 3, 1), 8 * 4096));
+
+  // 50 doublings of one flat: no balanced tree of 2^59 bytes is within 47
+  // levels, so the reader follows deeper trees too.
+  const std::string small = Pattern(512, 8);
+  const Cord doubled = DeepSharedCord(small, 50, 1);
+  ASSERT_EQ(uint64_t{1} << 59, doubled.size());
+  ExpectPeriodicContent(doubled, small);
+  EXPECT_FALSE(capture.Contains("Unexpected node type")) << capture.AllText();
+}
+
+// The memory figure as Dump shows the tree: one line per node per path.
+size_t MemoryUsageFromDump(const Cord& c) {
+  std::istringstream lines(DumpText(c));
+  size_t total = 16;
+  std::string line;
+  while (std::getline(lines, line)) {
+    int refs = 0;
+    int length = 0;
+    if (sscanf(line.c_str(), "%d %d", &refs, &length) != 2) continue;
+    size_t at = std::string::npos;
+    size_t figure = 0;
+    const struct {
+      const char* word;
+      size_t memory;
+    } kinds[] = {{"CONCAT depth=", 24},
+                 {"SUBSTRING @ ", 24},
+                 {"EXTERNAL [", 24 + static_cast<size_t>(length)},
+                 {"cap: ", 0}};
+    for (const auto& kind : kinds) {
+      const size_t found = line.find(kind.word);
+      if (found < at) {
+        at = found;
+        figure = kind.memory != 0
+                     ? kind.memory
+                     : 13 + strtoul(line.c_str() + found + 5, nullptr, 10);
+      }
+    }
+    total += figure;
+  }
+  return total;
+}
+
+void KeepExternal(StringPiece /*data*/, void* /*arg*/) {}
+
+// MemoryUsage counts a shared node once per path, as before, but visits it
+// once.
+TEST(CordTest, MemoryUsageCountsPathsInLinearTime) {
+  static const char kExternal[] = "external bytes, not owned by the cord";
+  std::vector<Cord> cords;
+  Cord doubled(Pattern(600));
+  for (int i = 0; i < 6; ++i) doubled.Append(doubled);
+  cords.push_back(doubled);
+  Cord mixed("some flat bytes here");
+  mixed.AppendExternalMemory(kExternal, nullptr, &KeepExternal);
+  mixed.Append(doubled);
+  mixed.RemovePrefix(3);
+  mixed.Prepend(doubled);
+  mixed.Append(mixed);
+  mixed.Append(Pattern(5000));
+  cords.push_back(mixed);
+  Cord cut(mixed);
+  cut.RemoveSuffix(7000);
+  cut.Append(cut);
+  cords.push_back(cut);
+  for (const Cord& c : cords) {
+    EXPECT_EQ(MemoryUsageFromDump(c), c.MemoryUsage()) << c.size();
+  }
+
+  // 2^40 paths to one flat: 24 per CONCAT per path, 640 per flat per path.
+  Cord deep(Pattern(512));
+  size_t want = 640;
+  for (int i = 0; i < 40; ++i) {
+    deep.Append(deep);
+    want = 24 + 2 * want;
+  }
+  EXPECT_EQ(16 + want, deep.MemoryUsage());
+}
+
+// A memory block that a cord hands to a sink unlocks what was locked in it
+// when it is destroyed.
+int g_locks = 0;
+int g_unlocks = 0;
+int CountLock(const void* /*addr*/, size_t /*len*/) {
+  ++g_locks;
+  return 0;
+}
+int CountUnlock(const void* /*addr*/, size_t /*len*/) {
+  ++g_unlocks;
+  return 0;
+}
+
+class BlockKeepingSink : public strings::ByteSink {
+ public:
+  ~BlockKeepingSink() override {
+    for (MemBlock* b : blocks) delete b;
+  }
+  void Append(const char* /*bytes*/, size_t /*n*/) override {}
+  void AppendMemBlock(MemBlock* block) override { blocks.push_back(block); }
+  std::vector<MemBlock*> blocks;
+};
+
+TEST(CordTest, LeafMemBlockUnlocksWhenDestroyed) {
+  g_locks = g_unlocks = 0;
+  memblock_internal::SetMemoryLockFunctionsForTesting(CountLock, CountUnlock);
+  static char external[3 * 4096];
+  {
+    Cord c;
+    c.AppendExternalMemory(StringPiece(external, sizeof(external)), nullptr,
+                           &KeepExternal);
+    BlockKeepingSink sink;
+    CordReader reader(c);
+    reader.CopyTo(&sink, sizeof(external));
+    ASSERT_EQ(1u, sink.blocks.size());
+    EXPECT_TRUE(sink.blocks[0]->MLockGeneral(false, 0, -1));
+    EXPECT_NE(0u, sink.blocks[0]->locked());
+  }
+  memblock_internal::SetMemoryLockFunctionsForTesting(nullptr, nullptr);
+  EXPECT_EQ(1, g_locks);
+  EXPECT_EQ(1, g_unlocks);
+}
+
 }  // namespace

@@ -19,14 +19,6 @@ const char kMemBlockFile[] = "./strings/memblock.cc";
 
 const uint32_t kMaxBlockLength = std::numeric_limits<uint32_t>::max();
 
-// One FATAL "Check failed: <names> (v1 vs. v2)" line at the given line when
-// v1 op v2 does not hold; the rest of the statement streams more text.
-#define MEMBLOCK_CHECK_OP(line, name, names, v1, v2)                    \
-  for (::logging::CheckOpGuard _check_guard(                            \
-           ::logging::Check##name##Impl((v1), (v2), names));            \
-       _check_guard.pending(); _check_guard.done())                     \
-  ::logging::LogMessage(kMemBlockFile, line, _check_guard.result()).stream()
-
 // Guards g_mapped_bytes. Built at load, destroyed at exit.
 Mutex g_mapped_bytes_mu(base::LINKER_INITIALIZED);
 uint64_t g_mapped_bytes = 0;
@@ -53,7 +45,7 @@ uint64_t RoundUpToPage(uint64_t n, uint64_t page) {
 // A length that a block can show: sizes above 4 GiB - 1 are cut, with a
 // check failure logged.
 uint32_t BlockLength(size_t n) {
-  MEMBLOCK_CHECK_OP(__LINE__, _LE, "n <= kMaxBlockLength",
+  NORVEX_CHECK_OP_AT(kMemBlockFile, __LINE__, _LE, "n <= kMaxBlockLength",
                     static_cast<unsigned long long>(n),
                     static_cast<unsigned long long>(kMaxBlockLength));
   return n > kMaxBlockLength ? kMaxBlockLength : static_cast<uint32_t>(n);
@@ -73,14 +65,14 @@ void SetMemoryLockFunctionsForTesting(MemoryLockFunction lock,
 // MemBlock
 
 void MemBlock::DiscardPrefix(uint32_t n) {
-  MEMBLOCK_CHECK_OP(29, _LE, "n <= length()", n, length_);
+  NORVEX_CHECK_OP_AT(kMemBlockFile, 29, _LE, "n <= length()", n, length_);
   if (n > length_) return;
   data_ += n;
   length_ -= n;
 }
 
 void MemBlock::DiscardSuffix(uint32_t n) {
-  MEMBLOCK_CHECK_OP(35, _LE, "n <= length()", n, length_);
+  NORVEX_CHECK_OP_AT(kMemBlockFile, 35, _LE, "n <= length()", n, length_);
   if (n > length_) return;
   length_ -= n;
 }
@@ -121,7 +113,7 @@ void MemBlock::MUnlock() {
   const int r = UnlockMemory(orig_data_, locked_);
   if (r != 0) {
     const int err = errno;
-    MEMBLOCK_CHECK_OP(98, _EQ, "r == 0", r, 0)
+    NORVEX_CHECK_OP_AT(kMemBlockFile, 98, _EQ, "r == 0", r, 0)
         << " Could not unlock memory " << static_cast<const void*>(orig_data_)
         << " " << locked_ << " " << strerror(err);
   }
@@ -139,7 +131,7 @@ int MemBlock::GetDataIntoMemory() {
   const int r = UnlockMemory(orig_data_, orig_length_);
   if (r != 0) {
     const int err = errno;
-    MEMBLOCK_CHECK_OP(115, _EQ, "r == 0", r, 0)
+    NORVEX_CHECK_OP_AT(kMemBlockFile, 115, _EQ, "r == 0", r, 0)
         << " Could not unlock memory " << static_cast<const void*>(orig_data_)
         << " " << orig_length_ << " " << strerror(err);
   }
@@ -205,7 +197,7 @@ MMappedMemBlock::~MMappedMemBlock() {
     const int res = munmap(orig_data(), orig_length());
     if (res != 0) {
       const int err = errno;
-      MEMBLOCK_CHECK_OP(190, _EQ, "res == 0", res, 0)
+      NORVEX_CHECK_OP_AT(kMemBlockFile, 190, _EQ, "res == 0", res, 0)
           << ": Could not unmap region: " << strerror(err);
     }
   }
@@ -228,13 +220,13 @@ AlignedMemBlock::AlignedMemBlock(size_t length, size_t alignment) {
   // The checks come before the allocation: a zero alignment would divide by
   // zero and a length too large for the alignment would wrap the size.
   bool ok = true;
-  MEMBLOCK_CHECK_OP(206, _GT, "alignment > 0",
+  NORVEX_CHECK_OP_AT(kMemBlockFile, 206, _GT, "alignment > 0",
                     static_cast<unsigned long long>(alignment), 0ULL);
   if (alignment == 0) ok = false;
   // Blocks hold at most 4 GiB - 1 bytes, whatever the width of size_t.
   const unsigned long long max_length =
       alignment <= kMaxBlockLength ? kMaxBlockLength - alignment : 0;
-  MEMBLOCK_CHECK_OP(207, _LE,
+  NORVEX_CHECK_OP_AT(kMemBlockFile, 207, _LE,
                     "length <= std::numeric_limits<size_t>::max() - alignment",
                     static_cast<unsigned long long>(length), max_length);
   if (length > max_length) ok = false;
@@ -242,21 +234,19 @@ AlignedMemBlock::AlignedMemBlock(size_t length, size_t alignment) {
   const size_t total = length + alignment - 1;
   // malloc(0) may give null; one byte keeps "no memory" distinct.
   char* p = static_cast<char*>(malloc(total != 0 ? total : 1));
-  if (p == nullptr) {
-    logging::LogMessage(kMemBlockFile, 208, logging::FATAL).stream()
-        << "Check failed: orig_data() != NULL. " << " out of memory";
-    return;
-  }
+  NORVEX_CHECK_AT(kMemBlockFile, 208, p != nullptr, "orig_data() != NULL")
+      << " out of memory";
+  if (p == nullptr) return;
   Init(p, static_cast<uint32_t>(total));
   const uintptr_t misalign = reinterpret_cast<uintptr_t>(p) % alignment;
   if (misalign != 0) DiscardPrefix(static_cast<uint32_t>(alignment - misalign));
   DiscardSuffix(this->length() - static_cast<uint32_t>(length));
-  MEMBLOCK_CHECK_OP(217, _EQ,
+  NORVEX_CHECK_OP_AT(kMemBlockFile, 217, _EQ,
                     "0 == reinterpret_cast<uintptr_t>(data()) % alignment",
                     static_cast<unsigned long long>(0),
                     static_cast<unsigned long long>(
                         reinterpret_cast<uintptr_t>(data()) % alignment));
-  MEMBLOCK_CHECK_OP(218, _EQ, "length == this->length()",
+  NORVEX_CHECK_OP_AT(kMemBlockFile, 218, _EQ, "length == this->length()",
                     static_cast<unsigned long long>(length),
                     static_cast<unsigned long long>(this->length()));
 }

@@ -69,7 +69,17 @@ void ToExponentAndMantissa(double value, double floor, int precision,
   }
   int e = static_cast<int>(x);
   if (x < 0) --e;
-  const double m = std::fabs(value) / Power(base, e);
+  // base^e under- or overflows for the extreme exponents (1000^-108 is 0,
+  // 1000^-107 a denormal with few digits): divide in two steps then, each
+  // by a power well inside the range.
+  const double power = Power(base, e);
+  double m;
+  if (std::isnormal(power)) {
+    m = std::fabs(value) / power;
+  } else {
+    const int half = e / 2;
+    m = std::fabs(value) / Power(base, half) / Power(base, e - half);
+  }
   const char* sign = value < 0 ? "-" : "";
   if (e >= kMinExponent && e <= kMaxExponent) {
     *exponent = e;

@@ -3,6 +3,7 @@
 #include "strings/si_prefix.h"
 
 #include <math.h>
+#include <stdlib.h>
 
 #include <limits>
 #include <string>
@@ -87,6 +88,28 @@ TEST(SiPrefixTest, Formatting) {
   ToExponentAndMantissa(8, 1, 0, 1, &mantissa, &exponent);
   EXPECT_EQ("8", mantissa);
   EXPECT_EQ(0, exponent);
+}
+
+// Down to the smallest denormal, where 1000^e underflows or loses digits,
+// the mantissa is finite, lies in [1, 1000) and times 10^(3e) gives back the
+// value.
+TEST(SiPrefixTest, DenormalsGiveFiniteMantissas) {
+  const double kMin = std::numeric_limits<double>::denorm_min();
+  EXPECT_EQ("4.94e-324", ToDecimalStringFullySpecified(5e-324, 1, 2));
+  EXPECT_EQ("10.00e-321", ToDecimalStringFullySpecified(1e-320, 1, 2));
+  EXPECT_EQ("-4.94e-324", ToDecimalStringFullySpecified(-kMin, 1, 2));
+  EXPECT_EQ("22.25e-309", ToDecimalStringFullySpecified(
+                              std::numeric_limits<double>::min(), 1, 2));
+  const double kValues[] = {kMin,     3 * kMin, 1e-323,   7.5e-322,
+                            1e-320,   1e-318,   4.2e-312, 1e-310,
+                            2.5e-308, 1e-307,   1e-300};
+  for (double v : kValues) {
+    const std::string text = ToDecimalStringFullySpecified(v, 1, 6);
+    ASSERT_NE(std::string::npos, text.find('e')) << text;
+    const double m = strtod(text.substr(0, text.find('e')).c_str(), nullptr);
+    EXPECT_TRUE(m >= 1 && m < 1000) << v << " " << text;
+    EXPECT_NEAR(v, strtod(text.c_str(), nullptr), v * 1e-5 + kMin) << text;
+  }
 }
 
 TEST(SiPrefixTest, Prefixes) {

@@ -15,12 +15,6 @@ namespace {
 // Log lines of this file name it so, whatever the build's path.
 const char kMathUtilFile[] = "./util/math/mathutil.cc";
 
-#define MATHUTIL_CHECK_OP(line, name, names, v1, v2)                    \
-  for (::logging::CheckOpGuard _check_guard(                            \
-           ::logging::Check##name##Impl((v1), (v2), names));            \
-       _check_guard.pending(); _check_guard.done())                     \
-  ::logging::LogMessage(kMathUtilFile, line, _check_guard.result()).stream()
-
 const double kEpsilon = 2.220446049250313e-16;  // 2^-52
 const double kTwoPiOverThree = 2.0943951023931953;
 
@@ -87,7 +81,11 @@ bool MathUtil::RealRootsForCubic(long double la, long double lb,
     *r1 = big_a + q / big_a - a / 3;
     return false;
   }
-  *r1 = *r2 = *r3 = -a / 3;
+  // R = 0 with R^2 >= Q^3: a triple root only when Q = 0 too; Q < 0 leaves
+  // one real root and a complex pair.
+  *r1 = -a / 3;
+  if (q < 0) return false;
+  *r2 = *r3 = *r1;
   return true;
 }
 
@@ -166,9 +164,9 @@ double MathUtil::Stirling(double x) {
 }
 
 double MathUtil::LogCombinations(int n, int k) {
-  MATHUTIL_CHECK_OP(269, _GE, "n >= k", n, k);
-  MATHUTIL_CHECK_OP(270, _GT, "n > 0", n, 0);
-  MATHUTIL_CHECK_OP(271, _GE, "k >= 0", k, 0);
+  NORVEX_CHECK_OP_AT(kMathUtilFile, 269, _GE, "n >= k", n, k);
+  NORVEX_CHECK_OP_AT(kMathUtilFile, 270, _GT, "n > 0", n, 0);
+  NORVEX_CHECK_OP_AT(kMathUtilFile, 271, _GE, "k >= 0", k, 0);
   if (k > n / 2) k = n - k;
   if (k > 15) return Stirling(n) - Stirling(k) - Stirling(n - k);
   double result = 0;
@@ -179,7 +177,8 @@ double MathUtil::LogCombinations(int n, int k) {
 }
 
 double MathUtil::Harmonic(int64_t n, double* error) {
-  MATHUTIL_CHECK_OP(240, _GT, "n > 0", static_cast<long long>(n), 0);
+  NORVEX_CHECK_OP_AT(kMathUtilFile, 240, _GT, "n > 0",
+                     static_cast<long long>(n), 0);
   const double dn = static_cast<double>(n);
   const double n2 = dn * dn;
   const double n4 = n2 * n2;
@@ -193,11 +192,8 @@ void MathUtil::ShardsToRead(const std::vector<bool>& to_write,
                             std::vector<bool>* to_read) {
   const size_t m = to_write.size();
   const size_t n = to_read->size();
-  if (!(n > 0 || m == 0)) {
-    logging::LogMessage(kMathUtilFile, 215, logging::FATAL).stream()
-        << "Check failed: N > 0 || M == 0. "
-        << ": have shards to write but not to read";
-  }
+  NORVEX_CHECK_AT(kMathUtilFile, 215, n > 0 || m == 0, "N > 0 || M == 0")
+      << ": have shards to write but not to read";
   size_t g = n;
   for (size_t other = m; other != 0;) {
     const size_t rem = g % other;

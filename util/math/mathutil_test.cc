@@ -103,6 +103,22 @@ TEST(MathUtilTest, CubicRoots) {
   EXPECT_TRUE(MathUtil::RealRootsForCubic(-6, 12, -8, &r[0], &r[1], &r[2]));
   EXPECT_NEAR(2.0, static_cast<double>(r[0]), 1e-12);
   EXPECT_NEAR(2.0, static_cast<double>(r[2]), 1e-12);
+  // R = 0 with Q < 0: one real root -a/3 and a complex pair, not three.
+  struct Case {
+    long double a, b, c;
+    double root;
+  } one_real[] = {
+      {0, 1, 0, 0},     // x^3 + x
+      {-3, 4, -2, 1},   // (x - 1)(x^2 - 2x + 2)
+      {6, 13, 10, -2},  // (x + 2)(x^2 + 4x + 5)
+  };
+  for (const Case& c : one_real) {
+    r[0] = r[1] = r[2] = 99;
+    EXPECT_FALSE(
+        MathUtil::RealRootsForCubic(c.a, c.b, c.c, &r[0], &r[1], &r[2]))
+        << c.a << " " << c.b << " " << c.c;
+    EXPECT_NEAR(c.root, static_cast<double>(r[0]), 1e-12);
+  }
 }
 
 TEST(MathUtilTest, QuarticRoots) {
@@ -118,6 +134,8 @@ TEST(MathUtilTest, QuarticRoots) {
       // The depressed form has no constant term: y = 0 is a root too.
       {0, 0, -1, 0, {0, 1}},
       {0, -1, 0, 0, {-1, 0, 0, 1}},
+      // y^3 + y has the one real root 0: x^4 + x^2 has 0 twice, no more.
+      {0, 1, 0, 0, {0, 0}},
   };
   for (const Case& c : cases) {
     long double roots[4];

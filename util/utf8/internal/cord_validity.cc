@@ -33,13 +33,9 @@ bool UniLib::CordIsStructurallyValid(const Cord& cord) {
     const char* p = fragment.data();
     int len = fragment.size();
     if (npending > 0) {
-      if (!(UTFmax > npending)) {
-        logging::LogMessage(kCordValidityFile, kPendingCheckLine,
-                            logging::FATAL)
-                .stream()
-            << "Check failed: UTFmax > last_fragment.size(). ";
-        return false;
-      }
+      NORVEX_CHECK_AT(kCordValidityFile, kPendingCheckLine, UTFmax > npending,
+                      "UTFmax > last_fragment.size()");
+      if (!(UTFmax > npending)) return false;
       const int take = std::min(UTFmax - npending, len);
       memcpy(pending + npending, p, take);
       const int joined = npending + take;

@@ -97,4 +97,17 @@ TEST(CordValidityTest, LargeCords) {
   EXPECT_FALSE(UniLib::CordIsStructurallyValid(d));
 }
 
+// A huge cord shared into a few nodes (300 copies of a 4 GiB tree) is read
+// from its first byte: bytes that are all 0xFF are invalid.
+TEST(CordValidityTest, DeepSharedCordIsRead) {
+  testing_support::LogCapture capture;
+  Cord doubled(std::string(4096, '\xFF'));
+  for (int i = 0; i < 20; ++i) doubled.Append(doubled);
+  Cord deep;
+  for (int i = 0; i < 300; ++i) deep.Append(doubled);
+  ASSERT_EQ(uint64_t{300} << 32, deep.size());
+  EXPECT_FALSE(UniLib::CordIsStructurallyValid(deep));
+  EXPECT_FALSE(capture.Contains("Unexpected node type")) << capture.AllText();
+}
+
 }  // namespace
