@@ -4,6 +4,7 @@
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <algorithm>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <marisa/trie.h>
 
 #include "i18n/input/engine/lib/internal/mmap.h"
+#include "i18n/input/engine/t13n/internal/models/marisa_trie_check.h"
 #include "util/nvx/top_n.h"
 
 namespace i18n_input {
@@ -92,6 +94,7 @@ void WordDictionaryReader::Reset() {
   mmap_ = nullptr;
   trie_->clear();
   trie_mapped_ = false;
+  std::vector<uint64_t>().swap(trie_copy_);
   scores_.Clear();
 }
 
@@ -115,6 +118,7 @@ bool WordDictionaryReader::InternalLoadFromArray(const unsigned char* data,
   // Whatever was read before goes; a failed load leaves no words.
   trie_->clear();
   trie_mapped_ = false;
+  std::vector<uint64_t>().swap(trie_copy_);
   scores_.Clear();
   if (size == 0) return true;
   if (data == nullptr) return false;
@@ -128,25 +132,34 @@ bool WordDictionaryReader::InternalLoadFromArray(const unsigned char* data,
   if (trie_size > rest) return false;
   const unsigned char* trie_image = data + table_size + kTrieLengthSize;
 
-  // marisa checks on map that every part of the image fits in the bytes
-  // given, the magic, the element size of its vectors and its config flags,
-  // and throws marisa::Exception otherwise: here a malformed image is a
-  // failed load. The image must also fill exactly the T bytes, so the score
-  // vector starts where the trie ends.
+  // marisa checks on map only the framing of the image (magic, part sizes,
+  // flags) and trusts its contents; the check reads every part and fails
+  // the load on anything a search could not safely follow. It also makes
+  // sure the image fills exactly the T bytes, so the score vector starts
+  // where the trie ends.
+  if (!CheckMarisaTrieImage(trie_image, trie_size)) return false;
+  const void* trie_bytes = trie_image;
+  if (reinterpret_cast<uintptr_t>(trie_image) % sizeof(uint64_t) != 0) {
+    trie_copy_.resize((static_cast<size_t>(trie_size) + 7) / 8);
+    memcpy(trie_copy_.data(), trie_image, trie_size);
+    trie_bytes = trie_copy_.data();
+  }
   try {
-    trie_->map(trie_image, trie_size);
+    trie_->map(trie_bytes, trie_size);
     if (trie_->io_size() != trie_size) {
       trie_->clear();
       return false;
     }
   } catch (const marisa::Exception&) {
     trie_->clear();
+    std::vector<uint64_t>().swap(trie_copy_);
     return false;
   }
   rest -= trie_size;
 
   if (scores_.LoadFromArray(trie_image + trie_size, rest) == 0) {
     trie_->clear();
+    std::vector<uint64_t>().swap(trie_copy_);
     scores_.Clear();
     return false;
   }
@@ -163,17 +176,27 @@ int WordDictionaryReader::num_entries() const {
 }
 
 template <typename Visitor>
-void WordDictionaryReader::WalkCompletions(const std::string& key, int limit,
+bool WordDictionaryReader::WalkCompletions(const std::string& key, int limit,
                                            Visitor visit) const {
-  if (!trie_mapped_) return;
+  if (!trie_mapped_) return true;
+  // A search yields each key at most once.
+  size_t left = trie_->num_keys();
+  if (limit >= 0 && static_cast<size_t>(limit) < left) {
+    left = static_cast<size_t>(limit);
+  }
   marisa::Agent agent;
   agent.set_query(key.data(), key.size());
-  for (int walked = 0; limit < 0 || walked < limit; ++walked) {
-    if (!trie_->predictive_search(agent)) break;
-    const marisa::Key& found = agent.key();
-    visit(found.ptr(), found.length(),
-          scores_.Get(static_cast<int>(found.id())));
+  try {
+    for (; left > 0; --left) {
+      if (!trie_->predictive_search(agent)) break;
+      const marisa::Key& found = agent.key();
+      visit(found.ptr(), found.length(),
+            scores_.Get(static_cast<int>(found.id())));
+    }
+  } catch (const marisa::Exception&) {
+    return false;
   }
+  return true;
 }
 
 bool WordDictionaryReader::GetScore(const std::string& word,
@@ -184,19 +207,25 @@ bool WordDictionaryReader::GetScore(const std::string& word,
   if (!trie_mapped_) return false;
   marisa::Agent agent;
   agent.set_query(key.data(), key.size());
-  if (trie_->lookup(agent)) {
-    *score = scores_.Get(static_cast<int>(agent.key().id()));
-    return true;
+  try {
+    if (trie_->lookup(agent)) {
+      *score = scores_.Get(static_cast<int>(agent.key().id()));
+      return true;
+    }
+  } catch (const marisa::Exception&) {
+    return false;  // answered as a miss
   }
   // A sum of up to 20,000 int scores: kept wide and saturated, so that many
   // large scores never wrap to a negative mass.
   int64_t sum = 0;
   const size_t key_length = key.size();
-  WalkCompletions(key, kMaxCompletionKeys,
-                  [&sum, key_length](const char*, size_t length,
-                                     int32_t s) {
-                    sum += ShiftScore(s, length - key_length);
-                  });
+  if (!WalkCompletions(key, kMaxCompletionKeys,
+                       [&sum, key_length](const char*, size_t length,
+                                          int32_t s) {
+                         sum += ShiftScore(s, length - key_length);
+                       })) {
+    sum = 0;  // answered as a miss
+  }
   *score = SaturateToInt32(sum);
   return false;
 }
@@ -216,7 +245,7 @@ void WordDictionaryReader::GetWordsScores(
   const size_t key_length = key.size();
   const int64_t penalty_base = static_cast<int64_t>(prefix.size()) + 4;
   const bool penalty = length_penalty_;
-  WalkCompletions(
+  const bool walked = WalkCompletions(
       key, kMaxCompletionKeys,
       [&](const char* ptr, size_t length, int32_t s) {
         if (length == key_length) return;  // the prefix itself
@@ -231,6 +260,7 @@ void WordDictionaryReader::GetWordsScores(
         candidate.second.assign(ptr, length);
         top.push(candidate);
       });
+  if (!walked) return;  // answered as a miss
   std::unique_ptr<std::vector<Pair> > kept(top.ExtractUnsorted());
   out->swap(*kept);
 }
@@ -273,13 +303,15 @@ void WordDictionaryReader::EnumerateWords(
   out->clear();
   std::string key;
   std::string word;
-  WalkCompletions(std::string(), -1,
-                  [&](const char* ptr, size_t length, int32_t s) {
-                    key.assign(ptr, length);
-                    if (compressor_.Decompress(key, &word)) {
-                      out->insert(std::make_pair(word, s));
-                    }
-                  });
+  if (!WalkCompletions(std::string(), -1,
+                       [&](const char* ptr, size_t length, int32_t s) {
+                         key.assign(ptr, length);
+                         if (compressor_.Decompress(key, &word)) {
+                           out->insert(std::make_pair(word, s));
+                         }
+                       })) {
+    out->clear();  // answered as a miss
+  }
 }
 
 }  // namespace t13n

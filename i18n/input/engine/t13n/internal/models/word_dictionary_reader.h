@@ -14,11 +14,18 @@
 //                     trie key id k is its entry k
 // An empty file is a dictionary without words.
 //
+// The trie image is checked in full at load (marisa_trie_check.h), so a
+// damaged image fails the load instead of misleading the searches. It is
+// read in place when it starts on an 8-byte boundary, as the trie library's
+// word loads need; otherwise it is copied once into an aligned buffer.
+//
 // Loaded once, then only read: a loaded reader may be queried from several
 // threads at once.
 
 #ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_READER_H_
 #define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_READER_H_
+
+#include <stdint.h>
 
 #include <string>
 #include <utility>
@@ -105,16 +112,20 @@ class WordDictionaryReader {
 
  private:
   // Visits the keys that begin with `key` in the trie's order, at most
-  // `limit` of them (no limit when negative), calling
-  // visit(ptr, length, score).
+  // `limit` of them and never more than the trie holds (no limit of its own
+  // when negative), calling visit(ptr, length, score). False when the trie
+  // library raised an error part way.
   template <typename Visitor>
-  void WalkCompletions(const std::string& key, int limit,
+  bool WalkCompletions(const std::string& key, int limit,
                        Visitor visit) const;
 
   const bool length_penalty_;
   const MMap* mmap_;        // owned; null before loading
   marisa::Trie* trie_;      // owned, never null; mapped over the trie image
   bool trie_mapped_;        // false while trie_ maps nothing
+  // The trie image, when it did not start on an 8-byte boundary; trie_ maps
+  // it then. Empty otherwise.
+  std::vector<uint64_t> trie_copy_;
   ScoreVector scores_;      // reads the score image in place
   VarintEncodingCompressor compressor_;
 };

@@ -328,6 +328,27 @@ TEST(WordDictionaryReaderEmptyTest, EmptyRegionHasNoWords) {
   EXPECT_TRUE(reader.LoadFromArray(nullptr, 0));
 }
 
+// The trie image is read in place only from an 8-byte boundary, and copied
+// otherwise: at every start offset the same words have the same scores.
+TEST(WordDictionaryReaderAlignmentTest, EveryStartOffsetReadsTheSameWords) {
+  const WordList words = ReadWordList("hi_words.tsv");
+  std::string image;
+  ASSERT_TRUE(testing_support::BuildWordDictionaryImage(words, &image));
+  std::vector<uint64_t> storage(image.size() / 8 + 2);
+  for (size_t shift = 0; shift < 8; ++shift) {
+    unsigned char* start =
+        reinterpret_cast<unsigned char*>(storage.data()) + shift;
+    std::copy(image.begin(), image.end(), start);
+    WordDictionaryReader reader;
+    ASSERT_TRUE(reader.LoadFromArray(start, image.size())) << shift;
+    for (const auto& w : words) {
+      int score = 0;
+      EXPECT_TRUE(reader.GetScore(w.first, &score)) << shift;
+      EXPECT_EQ(w.second, score) << shift;
+    }
+  }
+}
+
 // Damaged copies of a good file: each must fail to load, read nothing past
 // the region and leave a reader that finds nothing.
 class WordDictionaryReaderCorruptionTest : public ::testing::Test {
@@ -428,6 +449,165 @@ TEST_F(WordDictionaryReaderCorruptionTest, DamagedTrieImageFails) {
   bytes.insert(image_.scores_offset, 4, '\0');
   Put32(&bytes, image_.trie_length_offset, static_cast<uint32_t>(t + 4));
   ExpectLoadFails(bytes, "trie shorter than its length");
+}
+
+// Where the parts of the first trie level lie, from the start of the trie
+// image, read from the trie library's stored layout: vectors are a u64 byte
+// count, the bytes and padding to 8; a bit vector is its units, u32 bit
+// count, u32 1-count, rank index, select-0 and select-1 samples.
+class TrieLayout {
+ public:
+  explicit TrieLayout(const std::string& image) : image_(image) {
+    pos_ = 16;  // the magic
+    ReadLevel(true);
+  }
+
+  size_t louds_units, louds_ranks, louds_select0s, louds_select1s;
+  size_t terminal_units, link_units, extras_count, tail, tail_size;
+  size_t end_flag_units, end_flag_count, cache, num_l1_nodes;
+
+ private:
+  uint64_t U64() {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) {
+      v = (v << 8) | static_cast<unsigned char>(image_[pos_ + i]);
+    }
+    pos_ += 8;
+    return v;
+  }
+  uint32_t U32() {
+    const uint32_t v = static_cast<uint32_t>(U64() & 0xFFFFFFFFu);
+    pos_ -= 4;
+    return v;
+  }
+  // Skips a vector; returns where its bytes start and their count.
+  size_t Vector(size_t* bytes = nullptr) {
+    const uint64_t n = U64();
+    const size_t start = pos_;
+    pos_ += n + (8 - n % 8) % 8;
+    if (bytes != nullptr) *bytes = n;
+    return start;
+  }
+  // Skips a bit vector; returns its 1-count.
+  uint32_t BitVector(size_t* units, size_t* ranks = nullptr,
+                     size_t* select0s = nullptr, size_t* select1s = nullptr,
+                     uint32_t* size = nullptr) {
+    *units = Vector();
+    const uint32_t bits = U32();
+    if (size != nullptr) *size = bits;
+    const uint32_t ones = U32();
+    const size_t r = Vector(), s0 = Vector(), s1 = Vector();
+    if (ranks != nullptr) *ranks = r;
+    if (select0s != nullptr) *select0s = s0;
+    if (select1s != nullptr) *select1s = s1;
+    return ones;
+  }
+  void ReadLevel(bool first) {
+    size_t units, lu, lr, ls0, ls1, tu, linku, eu, t, ts, cu;
+    uint32_t end_bits = 0;
+    BitVector(&lu, &lr, &ls0, &ls1);
+    BitVector(&tu);
+    const uint32_t links = BitVector(&linku);
+    Vector();            // bases
+    Vector();            // extras' units
+    U32();               // value width
+    U32();               // mask
+    const size_t count = pos_;
+    U64();
+    t = Vector(&ts);
+    BitVector(&eu, nullptr, nullptr, nullptr, &end_bits);
+    if (links != 0 && ts == 0) ReadLevel(false);
+    cu = Vector();
+    const size_t l1 = pos_;
+    pos_ += 8;           // root children, config flags
+    if (!first) return;
+    (void)units;
+    louds_units = lu, louds_ranks = lr, louds_select0s = ls0;
+    louds_select1s = ls1, terminal_units = tu, link_units = linku;
+    extras_count = count, tail = t, tail_size = ts, end_flag_units = eu;
+    end_flag_count = end_bits, cache = cu, num_l1_nodes = l1;
+  }
+
+  const std::string& image_;
+  size_t pos_ = 0;
+};
+
+// Damage inside the parts that the trie library maps without looking at:
+// each of these would make a search read out of bounds or loop.
+TEST_F(WordDictionaryReaderCorruptionTest, DamagedTrieContentsFail) {
+  const std::string trie = image_.bytes.substr(
+      image_.trie_offset, image_.scores_offset - image_.trie_offset);
+  const TrieLayout at(trie);
+  // The byte and bit of the last string terminator of the tail: its NUL, or
+  // its last end flag.
+  const size_t last_end = at.end_flag_count == 0
+                              ? at.tail + at.tail_size - 1
+                              : at.end_flag_units + (at.end_flag_count - 1) / 8;
+  const char last_end_bit = at.end_flag_count == 0
+                                ? '\x01'
+                                : static_cast<char>(
+                                      1 << ((at.end_flag_count - 1) % 8));
+  const struct {
+    size_t offset;  // from the start of the trie image
+    char mask;      // xor-ed into the byte
+    const char* what;
+  } kCases[] = {
+      {at.louds_units, '\x04', "a LOUDS bit"},
+      {at.louds_units, '\x06', "two LOUDS bits, the 1-count kept"},
+      {at.louds_units + 1, '\x01', "a LOUDS bit, second byte"},
+      {at.louds_ranks, '\x01', "the first rank entry's count"},
+      {at.louds_ranks + 4, '\x01', "a relative rank"},
+      {at.louds_ranks + 12, '\x01', "the total rank"},
+      {at.louds_select0s, '\x01', "a select-0 sample"},
+      {at.louds_select1s + 4, '\x01', "the last select-1 sample"},
+      {at.terminal_units, '\x02', "a terminal flag"},
+      {at.link_units, '\x02', "a link flag"},
+      {at.link_units, '\x06', "two link flags"},
+      {at.extras_count, '\x01', "the count of link extras"},
+      {last_end, last_end_bit, "the tail's last terminator"},
+      {at.cache + 7, '\x80', "a cache entry's child"},
+      {at.cache + 3, '\x80', "a cache entry's parent"},
+      {at.num_l1_nodes, '\x01', "the number of root children"},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_LT(c.offset, trie.size()) << c.what;
+    std::string bytes = image_.bytes;
+    bytes[image_.trie_offset + c.offset] ^= c.mask;
+    ExpectLoadFails(bytes, c.what);
+  }
+}
+
+// Every single-bit and every whole-byte damage of the trie image, loaded
+// from a region that ends at an inaccessible page: what loads answers every
+// query within the region and without looping.
+TEST_F(WordDictionaryReaderCorruptionTest, WhatLoadsAfterTrieDamageIsSafe) {
+  const WordList words = ReadWordList("hi_words.tsv");
+  std::vector<std::string> prefixes;
+  for (const auto& w : words) prefixes.push_back(w.first.substr(0, 3));
+  size_t loaded = 0, damaged = 0;
+  for (size_t i = image_.trie_offset; i < image_.scores_offset; ++i) {
+    for (int mask : {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0xFF}) {
+      std::string bytes = image_.bytes;
+      bytes[i] = static_cast<char>(bytes[i] ^ mask);
+      ++damaged;
+      WordDictionaryReader reader;
+      if (!reader.LoadFromMMap(new GuardedMMap(bytes))) continue;
+      ++loaded;
+      ASSERT_LE(reader.num_entries(), static_cast<int>(words.size()));
+      __gnu_cxx::hash_map<std::string, int> all;
+      reader.EnumerateWords(&all);
+      ASSERT_LE(all.size(), words.size());
+      int score = 0;
+      for (const auto& w : words) reader.GetScore(w.first, &score);
+      reader.GetScore("", &score);
+      std::vector<Entry> out;
+      reader.PrefixSearch(prefixes, 5, &out);
+      ASSERT_LE(out.size(), 5u);
+    }
+  }
+  // Labels, tail bytes, unused cache entries and padding may change.
+  EXPECT_GT(loaded, 0u);
+  EXPECT_LT(loaded, damaged / 2);
 }
 
 }  // namespace
