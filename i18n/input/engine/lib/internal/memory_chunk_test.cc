@@ -1,4 +1,4 @@
-// Tests of MemoryChunk, FileStoragePersister and buffer_utils.
+// Tests of MemoryChunk and buffer_utils.
 
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 
@@ -313,39 +313,6 @@ class RecordingPersister : public StoragePersisterInterface {
  private:
   const int fail_at_;
 };
-
-TEST(FileStoragePersisterTest, WritesAndReportsStreamFailures) {
-  testing_support::ScratchDir scratch;
-  const std::string path = scratch.File("persister");
-  FileStoragePersister persister;
-  EXPECT_FALSE(persister.Append("x", 1));
-  EXPECT_FALSE(persister.Flush());
-  EXPECT_FALSE(persister.Close());
-
-  ASSERT_TRUE(persister.Initialize(path));
-  EXPECT_TRUE(persister.Append("abc", 3));
-  EXPECT_TRUE(persister.Append(nullptr, 0));
-  EXPECT_TRUE(persister.Append("de", 2));
-  EXPECT_TRUE(persister.Flush());
-  EXPECT_EQ("abcde", ReadFileBytes(path));
-  // A second Initialize closes the first stream and truncates.
-  ASSERT_TRUE(persister.Initialize(path));
-  EXPECT_TRUE(persister.Append("z", 1));
-  EXPECT_TRUE(persister.Close());
-  EXPECT_EQ("z", ReadFileBytes(path));
-  EXPECT_FALSE(persister.Close());
-
-  EXPECT_FALSE(persister.Initialize("/nonexistent-dir/x/y"));
-  EXPECT_FALSE(persister.Append("x", 1));
-
-  // A full device: the flush fails, the stream is closed anyway.
-  if (access("/dev/full", W_OK) == 0) {
-    ASSERT_TRUE(persister.Initialize("/dev/full"));
-    persister.Append("x", 1);
-    EXPECT_FALSE(persister.Close());
-    EXPECT_FALSE(persister.Append("x", 1));
-  }
-}
 
 namespace bu = buffer_utils;
 

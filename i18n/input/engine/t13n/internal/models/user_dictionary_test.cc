@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
 #include "i18n/input/engine/lib/internal/storage_persister.h"
+#include "testing/child_process.h"
 #include "testing/file_bytes.h"
 #include "testing/guarded_mmap.h"
 #include "testing/string_persister.h"
@@ -494,6 +496,145 @@ TEST_F(UserDictionaryFileTest, WriteIntoFixedRegion) {
   EXPECT_EQ(whole.bytes.size(), fits.used());
   mmap.reset();
   EXPECT_EQ(whole.bytes, ReadFileBytes(path_).substr(0, whole.bytes.size()));
+}
+
+// ---- Saving over the file the dictionary was loaded from ----
+
+// What the test makes of the dictionary between loading and saving.
+struct Change {
+  const char* what;
+  std::function<bool(UserDictionary*)> apply;
+};
+
+const Change kChanges[] = {
+    {"no change", [](UserDictionary*) { return true; }},
+    {"Increment of a stored pair",
+     [](UserDictionary* d) { return d->Increment("namaste", "x", 4); }},
+    {"Increment of a new pair",
+     [](UserDictionary* d) { return d->Increment("namaskar", "n", 2); }},
+    {"Remove of a source",
+     [](UserDictionary* d) { return d->Remove("namaste"); }},
+    {"Remove of a pair",
+     [](UserDictionary* d) { return d->Remove("namaz", "z"); }},
+    {"Insert", [](UserDictionary* d) { return d->Insert("ram", "s", 9); }},
+};
+
+class UserDictionarySaveTest : public UserDictionaryFileTest {
+ protected:
+  // Writes the file of Fill's five entries, stamped 1000.
+  void WriteOldFile() {
+    UserDictionary d;
+    ASSERT_TRUE(d.Initialize());
+    Fill(&d);
+    d.SetTimestamp(1000);
+    ASSERT_TRUE(PersistToPath(d));
+    old_bytes_ = ReadFileBytes(path_);
+    old_rows_ = DumpRows(d);
+  }
+
+  // The entries of a fresh load of the file on disk.
+  std::vector<Row> RowsOnDisk() {
+    UserDictionary d;
+    EXPECT_TRUE(d.LoadFromMMap(MapAsRegistry(nullptr)));
+    return DumpRows(d);
+  }
+
+  std::string old_bytes_;
+  std::vector<Row> old_rows_;
+};
+
+// The file stays mapped while it is replaced: every section the change did
+// not copy is still read from the mapping of the old file.
+TEST_F(UserDictionarySaveTest, SaveOverTheLoadedFile) {
+  for (MMap::AccessAttribute access : {MMap::kReadOnly, MMap::kReadWrite}) {
+    for (const Change& change : kChanges) {
+      SCOPED_TRACE(testing::Message() << change.what << ", access " << access);
+      WriteOldFile();
+      UserDictionary d;
+      ASSERT_TRUE(d.LoadFromMMap(
+          FileMMapFactory::Create(path_, access, false, 0, nullptr)));
+      ASSERT_EQ(old_rows_, DumpRows(d));
+      ASSERT_TRUE(change.apply(&d));
+      const std::vector<Row> expected = DumpRows(d);
+      ASSERT_TRUE(PersistToPath(d));
+      EXPECT_EQ(expected, RowsOnDisk());
+      EXPECT_EQ(expected, DumpRows(d));  // the live model reads on
+      // A second save of the same model, and a change after it.
+      ASSERT_TRUE(PersistToPath(d));
+      EXPECT_EQ(expected, RowsOnDisk());
+      ASSERT_TRUE(d.Insert("later", "l", 1));
+      ASSERT_TRUE(PersistToPath(d));
+      EXPECT_EQ(DumpRows(d), RowsOnDisk());
+    }
+  }
+}
+
+// A save that fails or dies at any step leaves on disk either every old
+// entry or every new one.
+TEST_F(UserDictionarySaveTest, ASaveStoppedAnywhereKeepsOldOrNew) {
+  static int calls;
+  static int stop_at;
+  static bool die;
+  FileStoragePersister::SetStepHookForTesting([](const char*) {
+    if (calls++ != stop_at) return true;
+    if (die) _exit(42);
+    return false;
+  });
+  for (const bool dying : {false, true}) {
+    // Six steps (create, write, flush, sync, close, rename); at 6 none
+    // stops and the save completes.
+    for (int at = 0; at <= 6; ++at) {
+      SCOPED_TRACE(testing::Message() << (dying ? "dies" : "fails")
+                                      << " at step " << at);
+      stop_at = -1;
+      WriteOldFile();
+      UserDictionary d;
+      ASSERT_TRUE(d.LoadFromMMap(MapAsRegistry(nullptr)));
+      ASSERT_TRUE(d.Increment("namaste", "x", 1));
+      ASSERT_TRUE(d.Insert("shanti", "s", 2));
+      const std::vector<Row> new_rows = DumpRows(d);
+      calls = 0;
+      stop_at = at;
+      die = dying;
+      bool saved = false;
+      if (dying) {
+        saved = testing_support::RunInChild([&]() {
+                  return PersistToPath(d) ? 0 : 1;
+                }) == 0;
+      } else {
+        saved = PersistToPath(d);
+      }
+      EXPECT_EQ(at == 6, saved);
+      EXPECT_EQ(at == 6 ? new_rows : old_rows_, RowsOnDisk());
+      if (!saved) {
+        EXPECT_TRUE(old_bytes_ == ReadFileBytes(path_));
+      }
+    }
+  }
+  FileStoragePersister::SetStepHookForTesting(nullptr);
+}
+
+// The system refuses the write part-way (a file-size limit, as a full disk
+// would): the old file survives whole.
+TEST_F(UserDictionarySaveTest, AFileSizeLimitKeepsTheOldFile) {
+  WriteOldFile();
+  UserDictionary d;
+  ASSERT_TRUE(d.LoadFromMMap(MapAsRegistry(nullptr)));
+  ASSERT_TRUE(d.Insert("shanti", "s", 2));
+  StringPersister image;
+  ASSERT_TRUE(d.Persist(&image));
+  const rlim_t size = image.bytes.size();
+  for (rlim_t limit : {rlim_t{0}, rlim_t{16}, rlim_t{1024}, size - 1, size}) {
+    SCOPED_TRACE(limit);
+    ASSERT_TRUE(WriteFileBytes(path_, old_bytes_));
+    const int status = testing_support::RunInChild([&]() {
+      if (!testing_support::LimitFileSizeInChild(limit)) return 2;
+      return PersistToPath(d) ? 0 : 1;
+    });
+    EXPECT_EQ(limit < size ? 1 : 0, status);
+    EXPECT_TRUE((limit < size ? old_bytes_ : image.bytes) ==
+                ReadFileBytes(path_));
+  }
 }
 
 // ---- Loads of foreign and damaged files ----
