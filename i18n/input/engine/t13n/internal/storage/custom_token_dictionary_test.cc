@@ -276,14 +276,16 @@ TEST(CustomTokenDictionaryTest, Traverse) {
 // ---------------------------------------------------------------------------
 // Editing and the modified flag.
 
-// Whether a Persist of `dict` writes: the region is scribbled on first, and
-// a write replaces the whole region.
+// Whether a Persist of `dict` writes: the high byte of the region's length
+// is scribbled on first (a write rewrites the length), and put back when
+// nothing was written.
 bool PersistWrites(CustomTokenDictionary* dict, MMap* region) {
-  char* last = region->GetBasePointer() + region->GetSize() - 1;
-  *last = '#';
+  char* high = region->GetBasePointer() + 3;
+  const char old = *high;
+  *high = '#';
   EXPECT_TRUE(dict->Persist());
-  const bool wrote = *last != '#';
-  *last = '\0';
+  const bool wrote = *high != '#';
+  if (!wrote) *high = old;
   return wrote;
 }
 

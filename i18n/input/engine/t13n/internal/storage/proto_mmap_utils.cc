@@ -2,8 +2,13 @@
 
 #include "i18n/input/engine/t13n/internal/storage/proto_mmap_utils.h"
 
+#include <errno.h>
 #include <stdint.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
 
 #include <google/protobuf/message_lite.h>
 
@@ -26,6 +31,40 @@ uint32_t ReadLe32(const char* p) {
 
 void WriteLe32(char* p, uint32_t v) {
   for (int k = 0; k < 4; ++k) p[k] = static_cast<char>(v >> (8 * k));
+}
+
+// One past the last byte of the message the region holds now: bytes beyond
+// it are zero in a region written here, and are neither read nor written,
+// since on some file systems even reading a page of a sparse file needs
+// room. A length that does not fit tells nothing: the whole region.
+uint32_t UsedEnd(const char* base, uint32_t size) {
+  const uint32_t n = ReadLe32(base);
+  return n > size - kLengthBytes ? size : kLengthBytes + n;
+}
+
+// Makes sure the pages holding [base, base + length) can take writes: for a
+// file mapping, that the file system has room for every page of the range
+// that is not yet stored. False when it has not, or the range cannot be
+// made writable; then nothing has been written. A system that cannot tell
+// (no such request) lets the write go ahead.
+bool ReserveForWriting(char* base, uint32_t length) {
+  if (length == 0) return true;
+#if defined(MADV_POPULATE_WRITE)
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = reinterpret_cast<uintptr_t>(base) & ~(page - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(base) + length;
+  if (madvise(reinterpret_cast<void*>(first), last - first,
+              MADV_POPULATE_WRITE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL) return false;  // no room, or a fault
+  // EINVAL: either the system does not know the request (an empty range
+  // then fails too) or the range cannot be written.
+  return madvise(reinterpret_cast<void*>(first), 0, MADV_POPULATE_WRITE) != 0;
+#else
+  (void)base;
+  return true;
+#endif
 }
 
 }  // namespace
@@ -54,14 +93,19 @@ bool ProtoMMapUtils::SerializeToMMap(
   if (!message.IsInitialized()) return false;
   const size_t n = message.ByteSizeLong();
   if (size < kLengthBytes || n > size - kLengthBytes) return false;
-  memset(base, 0, size);
+  // Everything that can fail happens before the first byte of the region
+  // changes: the serialisation, and making sure every page the write will
+  // touch can be stored.
+  std::string bytes;
+  if (!message.SerializeToString(&bytes) || bytes.size() != n) return false;
+  const uint32_t end = kLengthBytes + static_cast<uint32_t>(n);
+  const uint32_t used = UsedEnd(base, size);
+  if (!ReserveForWriting(base, end > used ? end : used)) return false;
+  // The new message over the old, then zeros over what is left of the old
+  // one, and the length last.
+  if (n > 0) memcpy(base + kLengthBytes, bytes.data(), n);
+  if (used > end) memset(base + end, 0, used - end);
   WriteLe32(base, static_cast<uint32_t>(n));
-  uint8_t* body = reinterpret_cast<uint8_t*>(base + kLengthBytes);
-  uint8_t* end = message.SerializeWithCachedSizesToArray(body);
-  if (static_cast<size_t>(end - body) != n) {
-    memset(base, 0, size);
-    return false;
-  }
   return true;
 }
 

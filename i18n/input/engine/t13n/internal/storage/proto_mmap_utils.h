@@ -33,11 +33,14 @@ class ProtoMMapUtils {
   static bool ParseFromMMap(const MMap* mmap,
                             google::protobuf::MessageLite* message);
 
-  // Writes `message` as the region: zeroes the whole region, then writes
-  // N and the message. False, with the region untouched, when the message
-  // lacks a required field, when N + 4 exceeds the region, or when the
-  // region is null or read-only; false with the region all zeros when
-  // serialising fails.
+  // Writes `message` as the region. The message is serialised into memory
+  // first and the pages the write touches are reserved (a file mapping on a
+  // full file system is refused here rather than faulting part-way); only
+  // then are the message bytes copied in, the old message's leftover bytes
+  // zeroed and N written, last. Pages past the old and the new message are
+  // never touched. False, with the region untouched, when the message lacks
+  // a required field, when N + 4 exceeds the region, when the region is
+  // null or read-only, or when serialising or reserving fails.
   static bool SerializeToMMap(const google::protobuf::MessageLite& message,
                               MMap* mmap);
 };

@@ -3,6 +3,8 @@
 #include "i18n/input/engine/t13n/internal/storage/proto_mmap_utils.h"
 
 #include <stdint.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -130,6 +132,93 @@ TEST(ProtoMMapUtilsTest, EmptyMessageWritesZeroLength) {
   GuardedMMap region(std::string(16, 'q'), MMap::kPrivateReadWrite);
   EXPECT_TRUE(ProtoMMapUtils::SerializeToMMap(T13NRuleSetProto(), &region));
   EXPECT_EQ(std::string(16, '\0'), Contents(region));
+}
+
+// A message of `rules` rules, each about 20 bytes.
+T13NRuleSetProto ManyRules(int rules) {
+  T13NRuleSetProto set;
+  for (int i = 0; i < rules; ++i) {
+    T13NRuleProto* r = set.add_rule();
+    r->set_source("source" + std::to_string(i));
+    r->set_target("target" + std::to_string(i));
+  }
+  return set;
+}
+
+// A region of whole zeroed pages, writable, some of which the test can make
+// read-only: writing there faults at once, as a page of a full file system
+// would.
+class PagesMMap : public MMapBase {
+ public:
+  explicit PagesMMap(int pages)
+      : page_(static_cast<size_t>(sysconf(_SC_PAGESIZE))),
+        length_(page_ * static_cast<size_t>(pages)) {
+    void* start = mmap(nullptr, length_, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) return;
+    access_ = kReadWrite;
+    base_ = static_cast<char*>(start);
+    size_ = static_cast<uint32_t>(length_);
+  }
+  ~PagesMMap() override {
+    if (base_ != nullptr) munmap(base_, length_);
+  }
+  bool MakeReadOnly(int page) {
+    return mprotect(base_ + page_ * static_cast<size_t>(page), page_,
+                    PROT_READ) == 0;
+  }
+  size_t page() const { return page_; }
+
+ private:
+  const size_t page_;
+  const size_t length_;
+};
+
+TEST(ProtoMMapUtilsTest, AShorterMessageClearsTheOldOnesLeftovers) {
+  GuardedMMap region(std::string(1024, '\0'), MMap::kReadWrite);
+  const T13NRuleSetProto long_set = ManyRules(20);
+  ASSERT_TRUE(ProtoMMapUtils::SerializeToMMap(long_set, &region));
+  const T13NRuleSetProto short_set = TwoRules();
+  ASSERT_TRUE(ProtoMMapUtils::SerializeToMMap(short_set, &region));
+  const std::string body = short_set.SerializeAsString();
+  EXPECT_TRUE(Region(static_cast<uint32_t>(body.size()), body, 1024) ==
+              Contents(region));
+  // Bytes past the old message are never touched.
+  GuardedMMap past(Region(0, "", 600) + std::string(424, 'j'),
+                   MMap::kReadWrite);
+  ASSERT_TRUE(ProtoMMapUtils::SerializeToMMap(short_set, &past));
+  EXPECT_TRUE(Region(static_cast<uint32_t>(body.size()), body, 600) +
+                  std::string(424, 'j') ==
+              Contents(past));
+  // A foreign region whose length does not fit tells nothing about where
+  // its bytes end: all of it is cleared.
+  GuardedMMap foreign(std::string(1024, 'j'), MMap::kReadWrite);
+  ASSERT_TRUE(ProtoMMapUtils::SerializeToMMap(short_set, &foreign));
+  EXPECT_TRUE(Region(static_cast<uint32_t>(body.size()), body, 1024) ==
+              Contents(foreign));
+}
+
+// The write touches the pages of the old and the new message only, and
+// refuses before changing anything when one of those cannot be written.
+TEST(ProtoMMapUtilsTest, WritesOnlyPagesItNeedsAndChecksThemFirst) {
+  PagesMMap region(3);
+  ASSERT_NE(nullptr, region.GetBasePointer());
+  ASSERT_TRUE(region.MakeReadOnly(2));
+  const T13NRuleSetProto small = TwoRules();
+  ASSERT_TRUE(ProtoMMapUtils::SerializeToMMap(small, &region));
+  T13NRuleSetProto back;
+  ASSERT_TRUE(ProtoMMapUtils::ParseFromMMap(&region, &back));
+  EXPECT_EQ(2, back.rule_size());
+
+  // A message reaching into the read-only page 2.
+  const std::string before = Contents(region);
+  int rules = 1;
+  while (ManyRules(rules).ByteSizeLong() + 4 <= region.page() * 2) ++rules;
+  const T13NRuleSetProto big = ManyRules(rules);
+  ASSERT_GT(big.ByteSizeLong() + 4, region.page() * 2);
+  ASSERT_LE(big.ByteSizeLong() + 4, region.page() * 3);
+  EXPECT_FALSE(ProtoMMapUtils::SerializeToMMap(big, &region));
+  EXPECT_TRUE(before == Contents(region));
 }
 
 }  // namespace
