@@ -194,8 +194,11 @@ bool DataManager::EnrollDataByFileDescriptor(const std::string& language,
                                              const std::string& model_name,
                                              int fd, int offset, int length) {
   if (fd < 0) return false;
-  return EnrollData(language, model_name,
-                    StrCat(kFileDescriptorPrefix, fd, ".", offset, ".", length));
+  const std::string location =
+      StrCat(kFileDescriptorPrefix, fd, ".", offset, ".", length);
+  if (!EnrollData(language, model_name, location)) return false;
+  descriptor_locations_.insert(location);
+  return true;
 }
 
 CustomTokenDictionaryInterface* DataManager::GetCustomTokenDictionary(
@@ -314,7 +317,8 @@ MMap* DataManager::CreateMMap(const std::string& location,
   int fd = 0;
   int offset = 0;
   int length = 0;
-  if (ParseFileDescriptorLocation(location, &fd, &offset, &length)) {
+  if (descriptor_locations_.count(location) != 0 &&
+      ParseFileDescriptorLocation(location, &fd, &offset, &length)) {
     return FileMMapFactory::CreateByFileDescriptor(fd, offset, length, access,
                                                    status);
   }
@@ -385,15 +389,13 @@ T* DataManager::GetOrCreateModelAccessor(const std::string& language,
 
 void DataManager::CloseAllFileDescriptor() {
   std::vector<int> descriptors;
-  for (const auto& by_language : locations_) {
-    for (const auto& by_name : by_language.second) {
-      int fd = 0;
-      int offset = 0;
-      int length = 0;
-      if (ParseFileDescriptorLocation(by_name.second, &fd, &offset, &length) &&
-          fd >= 0) {
-        descriptors.push_back(fd);
-      }
+  for (const std::string& location : descriptor_locations_) {
+    int fd = 0;
+    int offset = 0;
+    int length = 0;
+    if (ParseFileDescriptorLocation(location, &fd, &offset, &length) &&
+        fd >= 0) {
+      descriptors.push_back(fd);
     }
   }
   std::sort(descriptors.begin(), descriptors.end());

@@ -56,7 +56,8 @@ class DataManager : public DataManagerInterface {
  public:
   // Nothing enrolled, nothing cached.
   DataManager();
-  // Deletes every model it built, then closes each enrolled descriptor once.
+  // Deletes every model it built, then closes once each descriptor handed
+  // over through EnrollDataByFileDescriptor.
   ~DataManager() override;
   DataManager(const DataManager&) = delete;
   DataManager& operator=(const DataManager&) = delete;
@@ -100,10 +101,12 @@ class DataManager : public DataManagerInterface {
   const std::string& GetModelLocation(const std::string& language,
                                       const std::string& model_name) const;
 
-  // Maps `location`: a descriptor location through
-  // FileMMapFactory::CreateByFileDescriptor (never created or resized), any
-  // other text as a path through FileMMapFactory::Create. The caller owns
-  // the result; null on failure. `status` as for the factory.
+  // Maps `location`: a location enrolled through EnrollDataByFileDescriptor
+  // through FileMMapFactory::CreateByFileDescriptor (never created or
+  // resized), any other text as a path through FileMMapFactory::Create,
+  // even when it reads like a descriptor location: a path enrolled through
+  // EnrollData never names a descriptor. The caller owns the result; null
+  // on failure. `status` as for the factory.
   MMap* CreateMMap(const std::string& location, MMap::AccessAttribute access,
                    bool create_if_missing, unsigned int size,
                    FileMMapFactory::Status* status);
@@ -139,15 +142,20 @@ class DataManager : public DataManagerInterface {
   T* GetOrCreateModelAccessor(const std::string& language,
                               const std::string& model_name,
                               ModelCache<T>* cache, Creator<T>* creator);
-  // Closes each distinct descriptor named by an enrolled location once.
-  // Runs only from the destructor, so that no descriptor is closed twice
-  // and no enrolled range names a closed descriptor while models may load.
+  // Closes once each distinct descriptor of descriptor_locations_ (never
+  // one that a path merely names). Runs only from the destructor, so that
+  // no descriptor is closed twice and no enrolled range names a closed
+  // descriptor while models may load.
   void CloseAllFileDescriptor();
 
   // language -> model name -> location; a stored location is never empty.
   __gnu_cxx::hash_map<std::string,
                       __gnu_cxx::hash_map<std::string, std::string> >
       locations_;
+  // The locations enrolled through EnrollDataByFileDescriptor: the only ones
+  // mapped as descriptor ranges, and their descriptors the only ones the
+  // registry owns and closes.
+  std::set<std::string> descriptor_locations_;
 
   // location -> model, one cache per model kind; each object sits in exactly
   // one entry and is deleted by the destructor.

@@ -24,10 +24,11 @@ class DataManagerInterface {
  public:
   virtual ~DataManagerInterface() {}
 
-  // Records `location` (a file path, or "[FD]fd.offset.length" for a range
-  // of an open descriptor) for (language, model_name). False for an empty
-  // location, a name that is not one of the model names (model_names.h), or
-  // a pair enrolled before (the first location stays).
+  // Records the file path `location` for (language, model_name). False for
+  // an empty location, a name that is not one of the model names
+  // (model_names.h), or a pair enrolled before (the first location stays).
+  // A path that reads like a descriptor location ("[FD]fd.offset.length")
+  // is still a path: only EnrollDataByFileDescriptor hands over descriptors.
   virtual bool EnrollData(const std::string& language,
                           const std::string& model_name,
                           const std::string& location) = 0;

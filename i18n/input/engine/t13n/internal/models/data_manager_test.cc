@@ -349,10 +349,8 @@ TEST_F(DataManagerTest, LoadsDescriptorRangesAndClosesEachDescriptorOnce) {
     // The same descriptor under a name that is never loaded.
     ASSERT_TRUE(registry.EnrollDataByFileDescriptor("hi", kRuleSetModel, fd,
                                                     0, 1));
-    // A descriptor range written as a path is a descriptor range.
-    ASSERT_TRUE(registry.EnrollData(
-        "ne", kTargetAlphabetModel,
-        "[FD]" + std::to_string(fd2) + ".0." + std::to_string(length)));
+    ASSERT_TRUE(registry.EnrollDataByFileDescriptor(
+        "ne", kTargetAlphabetModel, fd2, 0, length));
 
     LangAlphabet* hi = registry.GetTargetLangAlphabet("hi");
     ASSERT_NE(hi, nullptr);
@@ -394,6 +392,42 @@ TEST_F(DataManagerTest, PathLocationsAreNotClosed) {
   EXPECT_TRUE(IsOpen(fd));
   EXPECT_EQ(g_close_counts[0], 0);
   close(fd);
+}
+
+// A path that reads like a descriptor location is a path: it is mapped as
+// a file of that name, and the descriptor it seems to name, which the
+// caller never handed over, is neither mapped nor closed.
+TEST_F(DataManagerTest, ADescriptorLocationEnrolledAsAPathIsAPath) {
+  const std::string alphabet = AlphabetBytes();
+  const int fd = OpenWatched(WriteFile("callers_file", "not an alphabet"), 0);
+  const int other_fd = OpenWatched(WriteFile("other_file", alphabet), 1);
+  const int length = static_cast<int>(alphabet.size());
+  const std::string location =
+      "[FD]" + std::to_string(fd) + ".0." + std::to_string(length);
+  const std::string other =
+      "[FD]" + std::to_string(other_fd) + ".0." + std::to_string(length);
+  // The first names a file of the test's folder, the second nothing.
+  WriteFile(location, alphabet);
+  char cwd[4096];
+  ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+  ASSERT_EQ(0, chdir(dir_.path().c_str()));
+  {
+    DataManager registry;
+    ASSERT_TRUE(registry.EnrollData("hi", kTargetAlphabetModel, location));
+    ASSERT_TRUE(registry.EnrollData("mr", kTargetAlphabetModel, other));
+    ASSERT_TRUE(registry.EnrollData("hi", kUserCache, location));
+    LangAlphabet* hi = registry.GetTargetLangAlphabet("hi");
+    ASSERT_NE(hi, nullptr);  // the file, not the descriptor's junk
+    EXPECT_EQ(hi->language_code(), "hi");
+    EXPECT_EQ(registry.GetTargetLangAlphabet("mr"), nullptr);
+  }
+  EXPECT_EQ(0, chdir(cwd));
+  EXPECT_TRUE(IsOpen(fd));
+  EXPECT_TRUE(IsOpen(other_fd));
+  EXPECT_EQ(g_close_counts[0], 0);
+  EXPECT_EQ(g_close_counts[1], 0);
+  close(fd);
+  close(other_fd);
 }
 
 TEST_F(DataManagerTest, DecoderLoads) {
