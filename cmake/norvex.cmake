@@ -13,10 +13,15 @@ function(norvex_test name)
   endif()
 endfunction()
 
-# norvex_fuzz(<name> SOURCES <files...> LIBS <libs...> [CORPUS <dir>])
-# A libFuzzer target, built only with -DNORVEX_FUZZ=ON (clang). Registered
-# with CTest under the label "fuzz": a short run over the seed corpus, if any.
-# The aggregate target norvex_fuzzers builds every fuzz target.
+# norvex_fuzz(<name> SOURCES <files...> LIBS <libs...> [CORPUS <dirs...>])
+# A libFuzzer target, built only with -DNORVEX_FUZZ=ON (clang). Its seeds are
+# the CORPUS directories and <build>/fuzz_seeds/<name>, which the seed writer
+# of i18n/input/engine/t13n/fuzz fills at build time (norvex_fuzz_seeds).
+# Registered with CTest under the label "fuzz": a short run over the seeds
+# through tools/fuzz_target.sh (fixed seed, -max_len twice the largest seed).
+# <build>/fuzz_targets/<name>.txt lists the binary and the seed directories
+# for tools/fuzz.sh. The aggregate target norvex_fuzzers builds every fuzz
+# target and the seeds.
 if(NORVEX_FUZZ AND NOT TARGET norvex_fuzzers)
   add_custom_target(norvex_fuzzers)
 endif()
@@ -24,22 +29,19 @@ function(norvex_fuzz name)
   if(NOT NORVEX_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(norvex_fuzzers ${name})
-  # A fixed seed makes every run try the same inputs in the same order.
-  set(args -seed=1 -max_total_time=10 -timeout=30 -rss_limit_mb=2048 -max_len=4096)
-  if(ARG_CORPUS)
-    # Copy the seeds so the run never writes into the source tree.
-    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-    list(JOIN args " " args_text)
-    add_test(NAME ${name}
-      COMMAND sh -c "rm -rf '${corpus}' && cp -r '${ARG_CORPUS}' '${corpus}' && '$<TARGET_FILE:${name}>' ${args_text} '${corpus}'")
-  else()
-    add_test(NAME ${name} COMMAND ${name} ${args})
-  endif()
+  set(seeds ${ARG_CORPUS} ${CMAKE_BINARY_DIR}/fuzz_seeds/${name})
+  list(JOIN seeds "\n" seeds_text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets/${name}.txt
+    CONTENT "$<TARGET_FILE:${name}>\n${seeds_text}\n")
+  # The run works on a copy of the seeds, never in the source tree.
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/fuzz_target.sh $<TARGET_FILE:${name}> 10
+      ${CMAKE_CURRENT_BINARY_DIR}/${name}_run ${seeds})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
 endfunction()
 

@@ -1,6 +1,9 @@
-// libFuzzer target over UserDictionary::LoadFromMMap: the input is the whole
-// user-dictionary file. Whatever loads is searched, changed, written out and
-// loaded again; the written file must load back with the same entries.
+// libFuzzer target over UserDictionary::LoadFromMMap: the input is a flag
+// byte and the whole user-dictionary file. When the flag byte is odd the
+// file's checksums are re-signed first, so that the checks behind them are
+// reached as a damaged but signed file reaches them. Whatever loads is
+// searched, changed, written out and loaded again; the written file must
+// load back with the same entries.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -12,6 +15,7 @@
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/user_dictionary.h"
 #include "testing/heap_mmap.h"
+#include "testing/resign.h"
 #include "testing/string_persister.h"
 
 namespace {
@@ -20,6 +24,7 @@ using i18n_input::engine::MMap;
 using i18n_input::engine::t13n::UserDictionary;
 using i18n_input::engine::t13n::UserDictionaryEntryProto;
 using testing_support::HeapMMap;
+using testing_support::ResignUserDictionaryFile;
 using testing_support::StringPersister;
 
 class Counter : public Callback1<const UserDictionaryEntryProto&> {
@@ -43,9 +48,11 @@ std::string Serialize(const std::vector<UserDictionaryEntryProto>& entries) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 20)) return 0;
+  if (size < 1 || size > (1u << 20)) return 0;
+  std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if ((data[0] & 1) != 0) ResignUserDictionaryFile(&file);
   UserDictionary d;
-  if (!d.LoadFromMMap(new HeapMMap(data, size, nullptr, MMap::kReadWrite))) {
+  if (!d.LoadFromMMap(new HeapMMap(file, nullptr, MMap::kReadWrite))) {
     __builtin_trap();
   }
 
