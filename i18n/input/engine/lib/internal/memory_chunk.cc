@@ -13,6 +13,28 @@
 namespace i18n_input {
 namespace engine {
 
+namespace {
+
+// Allocations left before the test-only limit makes them fail; negative
+// when there is no limit.
+int64_t allocations_allowed = -1;
+
+// True when an allocation may go ahead (and counts it against the limit).
+bool MayAllocate() {
+  if (allocations_allowed < 0) return true;
+  if (allocations_allowed == 0) return false;
+  --allocations_allowed;
+  return true;
+}
+
+void* Malloc(size_t size) { return MayAllocate() ? malloc(size) : nullptr; }
+
+void* Realloc(void* bytes, size_t size) {
+  return MayAllocate() ? realloc(bytes, size) : nullptr;
+}
+
+}  // namespace
+
 // Exactly one of three kinds holds: a view (parent_ set; base_ points into
 // the parent's bytes), a mapping (mmap_ set; base_ and size_ are its own),
 // or heap storage (both null; base_ from malloc/realloc, or null with size
@@ -74,10 +96,10 @@ class MemoryChunk::Impl {
 
   // A new heap storage holding a copy of the bytes, or null.
   Impl* Clone() const {
-    Impl* clone = new (std::nothrow) Impl();
+    Impl* clone = MayAllocate() ? new (std::nothrow) Impl() : nullptr;
     if (clone == nullptr) return nullptr;
     if (size_ > 0) {
-      char* bytes = static_cast<char*>(malloc(size_));
+      char* bytes = static_cast<char*>(Malloc(size_));
       if (bytes == nullptr) {
         delete clone;
         return nullptr;
@@ -96,7 +118,7 @@ class MemoryChunk::Impl {
       return true;
     }
     if (parent_ != nullptr || mmap_ != nullptr) return MoveToHeap(size);
-    void* bytes = realloc(base_, size);
+    void* bytes = Realloc(base_, size);
     if (bytes == nullptr) return false;
     base_ = static_cast<char*>(bytes);
     size_ = size;
@@ -117,7 +139,7 @@ class MemoryChunk::Impl {
 
   // A new view [offset, offset + length) of this storage, or null.
   Impl* GetSubChunkImpl(uint32_t offset, uint32_t length) {
-    Impl* view = new (std::nothrow) Impl();
+    Impl* view = MayAllocate() ? new (std::nothrow) Impl() : nullptr;
     if (view == nullptr) return nullptr;
     view->BecomeViewOf(this, offset, length);
     return view;
@@ -145,7 +167,7 @@ class MemoryChunk::Impl {
   bool MoveToHeap(uint32_t size) {
     char* bytes = nullptr;
     if (size > 0) {
-      bytes = static_cast<char*>(malloc(size));
+      bytes = static_cast<char*>(Malloc(size));
       if (bytes == nullptr) return false;
       memcpy(bytes, base_, size < size_ ? size : size_);
     }
@@ -205,7 +227,9 @@ char* MemoryChunk::GetBasePointer() {
 bool MemoryChunk::Resize(uint32_t size) {
   if (impl_ != nullptr && impl_->GetRef() == 1) return impl_->Resize(size);
   if (impl_ != nullptr && size == impl_->GetSize()) return true;
-  Impl* fresh = impl_ == nullptr ? new (std::nothrow) Impl() : impl_->Clone();
+  Impl* fresh = impl_ != nullptr ? impl_->Clone()
+                 : MayAllocate()  ? new (std::nothrow) Impl()
+                                  : nullptr;
   if (fresh == nullptr) return false;
   if (!fresh->Resize(size)) {
     fresh->Unref();
@@ -259,6 +283,10 @@ bool MemoryChunk::GetSubChunk(uint32_t offset, uint32_t length,
   if (out->impl_ != nullptr) out->impl_->Unref();
   out->impl_ = view;
   return true;
+}
+
+void MemoryChunk::FailAllocationsAfterForTesting(int64_t allowed) {
+  allocations_allowed = allowed;
 }
 
 }  // namespace engine

@@ -71,6 +71,13 @@ class MemoryChunk {
   // is null, `length` is 0 or the range does not fit.
   bool GetSubChunk(uint32_t offset, uint32_t length, MemoryChunk* out) const;
 
+  // Test-only: after `allowed` more allocations of chunk storage (heap
+  // bytes or storage objects, in any chunk) succeed, every later one fails
+  // as if memory were exhausted; a negative value lifts the limit. Lets
+  // tests make a change fail at each of its allocations in turn. Not
+  // thread-safe; production code never calls it.
+  static void FailAllocationsAfterForTesting(int64_t allowed);
+
  private:
   Impl* impl_;  // null for the empty chunk
 };

@@ -216,6 +216,35 @@ bool PhraseTable::IsValid() const {
                << header.phrase_count << ", get: " << walked;
     return false;
   }
+  // The records fill the body exactly up to used: the next add writes at
+  // used, and a gap before it would never walk again.
+  return id == header.used;
+}
+
+bool PhraseTable::MakeWritable() {
+  return header_.GetSize() >= kHeaderSize && data_.GetSize() > 0 &&
+         header_.GetBasePointer() != nullptr &&
+         data_.GetBasePointer() != nullptr;
+}
+
+PhraseTable::TableHeader PhraseTable::GetTableHeader() const {
+  return ReadHeader();
+}
+
+bool PhraseTable::RollBackTo(const TableHeader& saved) {
+  const TableHeader header = ReadHeader();
+  if (saved.used > header.used || saved.phrase_count > header.phrase_count ||
+      saved.used > saved.data_size || saved.data_size > data_.GetSize() ||
+      header.used > data_.GetSize()) {
+    return false;
+  }
+  char* header_bytes = header_.GetBasePointer();
+  char* body = header.used > saved.used ? data_.GetBasePointer() : nullptr;
+  if (header_bytes == nullptr || (header.used > saved.used && body == nullptr)) {
+    return false;
+  }
+  if (body != nullptr) memset(body + saved.used, 0, header.used - saved.used);
+  EncodeHeader(saved, header_bytes);
   return true;
 }
 

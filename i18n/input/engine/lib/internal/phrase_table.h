@@ -77,8 +77,23 @@ class PhraseTable {
   // Walks the first phrase-count records from identifier 0: false when the
   // data is empty or a record is invalid; logs "Phrases count different.
   // dic_info: <count>, get: <walked>" at ERROR and gives false when the
-  // walk reaches used before the count.
+  // walk reaches used before the count. False too when the walk ends short
+  // of used (bytes past the last record).
   bool IsValid() const;
+
+  // Makes header and data writable now (a loaded or shared table is copied
+  // into the heap), so that a later change copies nothing. False on
+  // allocation failure or for an uninitialised table; the contents stay as
+  // they were either way.
+  bool MakeWritable();
+  // The header words as they are now.
+  TableHeader GetTableHeader() const;
+  // Takes back the phrases added since `saved` was read with
+  // GetTableHeader(): the header becomes `saved` and the bytes of the
+  // records added since become zero. For undoing a change that failed
+  // after its add. False, nothing changed, when `saved` is not an earlier
+  // state of this table or the bytes cannot be written.
+  bool RollBackTo(const TableHeader& saved);
 
   uint32_t GetNumberOfPhrases() const;
   // Zeroes the data, sets used and the count to 0 (the data size stays).

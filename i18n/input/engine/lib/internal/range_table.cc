@@ -93,6 +93,8 @@ void RangeTable::SetSlotCount(uint32_t n) {
   if (header != nullptr) StoreLittleEndian32(header + kSlotCountOffset, n);
 }
 
+bool RangeTable::MakeWritable() { return Writable(); }
+
 bool RangeTable::Writable() {
   return header_.GetSize() >= kHeaderSize && slots_.GetSize() > 0 &&
          header_.GetBasePointer() != nullptr &&
@@ -455,6 +457,34 @@ bool RangeTable::Insert(int value, int position, Range* range) {
   result.length = static_cast<int>(length + 1);
   *range = result;
   return true;
+}
+
+int64_t RangeTable::StartAfterInsert(const Range& range) const {
+  const uint32_t n = SlotCount();
+  FreeRun fit;
+  FreeRun last;
+  if (range.length == 0) {
+    // A new range of one slot: the first fit, or the start of the growth
+    // (merged with a last run that ends the table).
+    if (SeekFreeRangeWithLength(1, &fit, &last)) return fit.start;
+    if (last.start == kBroken) return -1;
+    return last.start != 0 && last.start + last.length == n ? last.start : n;
+  }
+  if (!IsValidRange(range) || range.start < 2) return -1;
+  FreeRun before;
+  FreeRun after;
+  FindFreeRangeNeighbors(range, &before, &after);
+  // With a free neighbour the freed range merges into a longer run, which
+  // the grown range starts.
+  if (before.length > 0) return before.start;
+  if (after.length > 0) return range.start;
+  // Otherwise the range moves to the first fit for one slot more (freeing
+  // it alone makes no run that long), or to the growth at the end.
+  const uint32_t length = static_cast<uint32_t>(range.length);
+  if (SeekFreeRangeWithLength(length + 1, &fit, &last)) return fit.start;
+  if (last.start == kBroken) return -1;
+  if (static_cast<uint32_t>(range.start) + length == n) return range.start;
+  return last.start != 0 && last.start + last.length == n ? last.start : n;
 }
 
 bool RangeTable::Remove(unsigned position, Range* range) {

@@ -95,6 +95,11 @@ class RangeTable {
   // may move. False, table unchanged, for a bad range or position, a range
   // with a free slot, or on allocation failure.
   bool Insert(int value, int position, Range* range);
+  // The start the range would have after Insert(value, &range) (when
+  // `range` has length 0) or Insert(value, position, &range) (otherwise),
+  // without changing anything; -1 when that insert would fail for a bad
+  // range or a broken free list.
+  int64_t StartAfterInsert(const Range& range) const;
   // Shrinks `*range` by the value at `position`; a range of one slot is
   // freed and left with length 0.
   bool Remove(unsigned position, Range* range);
@@ -124,6 +129,12 @@ class RangeTable {
   // sentinel's length and the number of used slots. False when the list is
   // broken.
   bool GetTableState(int* runs, int* sentinel_length, int* used) const;
+
+  // Makes header and slots writable now (a loaded or shared table is
+  // copied into the heap), so that a later change copies nothing. False on
+  // allocation failure or for an uninitialised table; the contents stay as
+  // they were either way.
+  bool MakeWritable();
 
   // The slot bytes (N little-endian words; not necessarily aligned).
   const char* GetConstElements() const;

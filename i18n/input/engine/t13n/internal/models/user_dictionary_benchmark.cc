@@ -136,6 +136,10 @@ BENCHMARK(BM_Insert)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExactSearch)->Arg(10000)->Arg(40000);
 BENCHMARK(BM_PrefixFirstPage)->Arg(10000)->Arg(40000);
 BENCHMARK(BM_PrefixSearch)->Arg(10000)->Arg(40000);
-BENCHMARK(BM_WalkAll)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAll)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

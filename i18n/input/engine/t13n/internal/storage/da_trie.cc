@@ -60,7 +60,12 @@ static_assert(sizeof(DATrie::ArrayEntry) == DATrie::kCellSize,
               "a cell is two 32-bit words");
 
 DATrie::DATrie()
-    : hdr_(nullptr), cel_(nullptr), whdr_(nullptr), wcel_(nullptr) {}
+    : hdr_(nullptr),
+      cel_(nullptr),
+      whdr_(nullptr),
+      wcel_(nullptr),
+      undo_(nullptr),
+      undo_cells_(0) {}
 
 DATrie::~DATrie() {}
 
@@ -68,10 +73,33 @@ DATrie::~DATrie() {}
 // Access helpers.
 
 void DATrie::SetBase(int64_t i, int32_t v) {
+  Record(i);
   StoreLittleEndian32(wcel_ + 8 * i, static_cast<uint32_t>(v));
 }
 void DATrie::SetCheck(int64_t i, int32_t v) {
+  Record(i);
   StoreLittleEndian32(wcel_ + 8 * i + 4, static_cast<uint32_t>(v));
+}
+void DATrie::Record(int64_t i) {
+  if (undo_ != nullptr && i < undo_cells_) {
+    undo_->push_back(CellWrite{i, Base(i), Check(i)});
+  }
+}
+
+void DATrie::RollBack(const std::vector<CellWrite>& undo, int32_t cells) {
+  for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+    StoreLittleEndian32(wcel_ + 8 * it->cell, static_cast<uint32_t>(it->base));
+    StoreLittleEndian32(wcel_ + 8 * it->cell + 4,
+                        static_cast<uint32_t>(it->check));
+  }
+  // Cells beyond the old count return to the unused 0xFF filling; the
+  // capacity a growth made stays.
+  const int32_t n = CellCount();
+  if (n > cells) {
+    memset(wcel_ + int64_t{kCellSize} * cells, 0xFF,
+           static_cast<size_t>(int64_t{kCellSize} * (n - cells)));
+  }
+  SetHeaderWord(kCellCountOffset, cells);
 }
 void DATrie::SetHeaderWord(uint32_t offset, int32_t v) {
   StoreLittleEndian32(whdr_ + offset, static_cast<uint32_t>(v));
@@ -438,46 +466,45 @@ int32_t DATrie::Insert(int32_t parent, unsigned char label) {
 // ---------------------------------------------------------------------------
 // Changing keys.
 
-void DATrie::PruneKeyPath(const std::string& key, size_t keep) {
-  std::vector<int32_t> path(1, kRoot);
-  for (unsigned char c : key) {
-    const int32_t t = Child(path.back(), c);
-    if (t == 0) break;
-    path.push_back(t);
-  }
-  for (size_t depth = path.size() - 1; depth > keep; --depth) {
-    if (GetNumberOfBranches(path[depth]) != 0) break;
-    AddFreeNode(path[depth]);
-  }
-}
-
 bool DATrie::AddKeyValue(const std::string& key, int value) {
   if (hdr_ == nullptr || key.empty() || !IsValidKey(key)) return false;
   if (!PrepareWrite()) return false;
+  // Every cell word the add overwrites below the old cell count is
+  // recorded, so that a failure half-way (the array could not grow) puts
+  // the trie back exactly as it was: cells, free list and cell count.
+  undo_log_.clear();
+  const int32_t cells = CellCount();
+  undo_ = &undo_log_;
+  undo_cells_ = cells;
+  const bool added = AddKeyValueRecorded(key, value);
+  undo_ = nullptr;
+  if (!added) RollBack(undo_log_, cells);
+  return added;
+}
+
+bool DATrie::AddKeyValueRecorded(const std::string& key, int value) {
   int32_t s = kRoot;
   bool created = false;
-  size_t first_created = 0;
   for (size_t i = 0; i <= key.size(); ++i) {
     const int label = i < key.size() ? static_cast<unsigned char>(key[i]) : 0;
     if (Base(s) < 1) {
       // A node without children from a loaded image: give it a base.
       const int32_t base = FindNewBase(nullptr, 0, label);
-      if (base < 0) break;
+      if (base < 0) return false;
       SetBase(s, base);
     }
     const int64_t t = int64_t{Base(s)} + label;
-    if (t >= kMaxCellCount) break;
-    bool grown = true;
-    while (t >= CellCount() && grown) grown = ExpandArrays();
-    if (!grown) break;
+    if (t >= kMaxCellCount) return false;
+    while (t >= CellCount()) {
+      if (!ExpandArrays()) return false;
+    }
     if (t != s && Check(t) == s) {
       s = static_cast<int32_t>(t);
       if (i == key.size()) break;
       continue;
     }
     const int32_t moved = Insert(s, static_cast<unsigned char>(label));
-    if (moved == 0) break;
-    if (!created) first_created = i;
+    if (moved == 0) return false;
     created = true;
     s = moved;
     const int32_t child = Base(s) + label;
@@ -485,21 +512,14 @@ bool DATrie::AddKeyValue(const std::string& key, int value) {
       const int next =
           i + 1 < key.size() ? static_cast<unsigned char>(key[i + 1]) : 0;
       const int32_t base = FindNewBase(nullptr, 0, next);
-      if (base < 0) {
-        PruneKeyPath(key, first_created);
-        return false;
-      }
+      if (base < 0) return false;
       SetBase(child, base);
     }
     s = child;
     if (i == key.size()) break;
   }
-  if (!IsLeaf(s) || Base(Check(s)) != s) {
-    if (created) PruneKeyPath(key, first_created);
-    return false;
-  }
-  // The loop ended at the key's leaf (or broke early: caught above, since a
-  // node reached by a key byte is never a leaf).
+  // The loop ended at the key's leaf.
+  if (!IsLeaf(s) || Base(Check(s)) != s) return false;
   SetBase(s, value);
   if (created) {
     const int32_t keys = GetNumberOfKeys();
@@ -633,6 +653,11 @@ bool DATrie::CheckLabelsInternal(const void* header, const void* cells) {
       const int64_t grand = RawCheck(c, p);
       if (grand >= n || RawBase(c, grand) == p) return false;
     }
+    // A node's base (a leaf's base is its value) leaves room for every
+    // label inside the array, as every base the trie makes does: a larger
+    // one would make the next add grow the array towards the base.
+    const int64_t own = RawBase(c, i);
+    if (label != 0 && own > 0 && own + 256 > n) return false;
   }
   return true;
 }

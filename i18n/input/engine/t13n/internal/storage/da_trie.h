@@ -42,6 +42,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
@@ -103,7 +104,8 @@ class DATrie {
 
   // Stores `value` under `key`, replacing the value of an existing key.
   // False for an empty key, a byte outside the alphabet, an uninitialised
-  // trie, or when the array cannot grow (the keys are then as they were).
+  // trie, or when the array cannot grow; the trie is then exactly as it was
+  // (cells, free list and cell count; only the capacity may have grown).
   bool AddKeyValue(const std::string& key, int value);
   // Removes `key` and prunes the nodes left without children. False when
   // the key is empty or not stored.
@@ -120,6 +122,9 @@ class DATrie {
   bool IsValidQuery(const std::string& query) const;
 
   int GetNumberOfKeys() const;
+  // The cell count n; 0 when not initialised. No walk over the keys visits
+  // more leaves than this.
+  int GetNumberOfCells() const { return CellCount(); }
   // The children of `node` (the root's own cell, at its terminator
   // position, is not counted). GetBranches writes their labels in code order,
   // terminator first, to `labels` (room for 256) and returns their number.
@@ -136,9 +141,14 @@ class DATrie {
   // The value of a leaf; false when `cell` is not a leaf or `value` is null.
   bool GetValueFromLeaf(int cell, int* value) const;
 
+  // Makes header and cells writable now (a loaded trie is copied into the
+  // heap), so that a later change copies nothing. False on allocation
+  // failure or for an uninitialised trie; the contents stay as they were.
+  bool MakeWritable() { return PrepareWrite(); }
+
   // Consistency: every used cell reaches the root within 65 check steps
-  // (keys of up to 64 bytes), the free list is sound, and the alphabet and
-  // the cells' labels agree.
+  // (keys of up to 64 bytes), the free list is sound, the alphabet and the
+  // cells' labels agree, and every node's base b has b + 256 <= n.
   bool IsValid() const;
   // The checks of IsValid over a header and n cells at `cells` (raw section
   // bytes; the caller ensures they hold the header's cell count). Log at
@@ -227,8 +237,21 @@ class DATrie {
   int32_t Check(int64_t i) const {
     return static_cast<int32_t>(LoadLittleEndian32(cel_ + 8 * i + 4));
   }
+  // The old words of a cell that a change overwrote.
+  struct CellWrite {
+    int64_t cell;
+    int32_t base;
+    int32_t check;
+  };
+  // Cell writes; each records the cell first while a change is recorded.
   void SetBase(int64_t i, int32_t v);
   void SetCheck(int64_t i, int32_t v);
+  void Record(int64_t i);
+  // Undoes the recorded writes (latest first) and returns the cell count
+  // to `cells`.
+  void RollBack(const std::vector<CellWrite>& undo, int32_t cells);
+  // AddKeyValue's steps, run while the writes are recorded.
+  bool AddKeyValueRecorded(const std::string& key, int value);
   void SetHeaderWord(uint32_t offset, int32_t v);
   bool InRange(int64_t i) const { return i >= 0 && i < CellCount(); }
   // The child of `node` for `label` when it exists, else 0.
@@ -258,8 +281,6 @@ class DATrie {
   int32_t MoveBase(int32_t parent, int32_t node, int32_t new_base,
                    const int* labels, int count);
   bool ExpandArrays();
-  // Removes the nodes of `key` below depth `keep` that have no children.
-  void PruneKeyPath(const std::string& key, size_t keep);
 
   // Search steps (da_trie_search.cc).
   int32_t FindFirstValueRecursively(const std::string& pattern, int32_t node,
@@ -292,6 +313,12 @@ class DATrie {
   // changing call.
   char* whdr_;
   char* wcel_;
+  // While AddKeyValue runs, undo_ points to undo_log_, the record of the
+  // cells it overwrites among the first undo_cells_ cells; null otherwise.
+  // The log keeps its storage from one add to the next.
+  std::vector<CellWrite> undo_log_;
+  std::vector<CellWrite>* undo_;
+  int32_t undo_cells_;
 };
 
 }  // namespace t13n

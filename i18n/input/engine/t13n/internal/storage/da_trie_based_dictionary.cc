@@ -404,6 +404,9 @@ bool DATrieBasedDictionary::UpdateAt(const RangeTable::Range& range,
       size < static_cast<unsigned>(kPayloadHeaderSize)) {
     return false;
   }
+  // The range is made writable before the score changes: a score changed
+  // without the re-sort would break the entry order.
+  if (!ranges_->MakeWritable()) return false;
   StoreLittleEndian32(data + 4, static_cast<uint32_t>(score));
   DATrieDictRangeTableComparator comparator(this, &ComparePhraseEntries);
   return ranges_->SortRange(range, &comparator);
@@ -425,15 +428,12 @@ bool DATrieBasedDictionary::Add(const std::string& key,
     return UpdateAt(range, phrase_id, score);
   }
   // The trie value holds 12 bits of length and a start below 2^20: refuse
-  // an add that could leave either.
-  const int length = exists ? range.length : 0;
-  if (length >= kMaxEntriesPerKey) return false;
-  const RangeTable::RangeTableHeader header =
-      ranges_->GetConstRangeTableHeader();
-  if (static_cast<uint64_t>(header.slot_count) + length + 2 >
-      static_cast<uint64_t>(kMaxRangeStart)) {
-    return false;
-  }
+  // an add that would leave either, that is one that makes a key's 4,096th
+  // entry or places its range at slot 2^20 or beyond.
+  if (!exists) range = RangeTable::Range{0, 0};
+  if (range.length >= kMaxEntriesPerKey) return false;
+  const int64_t start = ranges_->StartAfterInsert(range);
+  if (start < 0 || start >= kMaxRangeStart) return false;
   // The insertion position: after every entry that does not sort after the
   // new one.
   const std::string payload = BuildPayload(key, value, score);
@@ -459,15 +459,28 @@ bool DATrieBasedDictionary::Add(const std::string& key,
     }
     position = low;
   }
+  // Every section the add changes is made writable before any of them
+  // changes, so no copy can fail half-way. What can still fail is growth:
+  // each step then leaves its own section as it was, and the steps before
+  // it are taken back.
+  if (!phrases_->MakeWritable() || !ranges_->MakeWritable() ||
+      !trie_->MakeWritable()) {
+    return false;
+  }
+  const PhraseTable::TableHeader saved = phrases_->GetTableHeader();
   int id = -1;
   if (!phrases_->AddPhrase(payload.data(), payload.size(), &id)) return false;
-  if (exists) {
-    if (!ranges_->Insert(id, position, &range)) return false;
-  } else {
-    if (!ranges_->Insert(id, &range)) return false;
+  const bool inserted = exists ? ranges_->Insert(id, position, &range)
+                               : ranges_->Insert(id, &range);
+  if (!inserted) {
+    phrases_->RollBackTo(saved);
+    return false;
   }
+  // An existing key's value changes in place (no growth, so no failure); a
+  // new key may need the trie to grow.
   if (!trie_->AddKeyValue(key, PackRange(range))) {
     if (!exists) ranges_->Remove(range);
+    phrases_->RollBackTo(saved);
     return false;
   }
   return true;
@@ -487,9 +500,12 @@ bool DATrieBasedDictionary::Update(const std::string& key,
 bool DATrieBasedDictionary::Remove(const std::string& key) {
   RangeTable::Range range;
   if (!trie_->IsValidKey(key) || !GetKeyRange(key, &range)) return false;
-  if (!trie_->RemoveKey(key)) return false;
-  ranges_->Remove(range);
-  return true;
+  // Both sections are made writable before either changes. The range is
+  // freed first: that step checks the range, and removing a stored key
+  // from a writable trie cannot fail.
+  if (!ranges_->MakeWritable() || !trie_->MakeWritable()) return false;
+  if (!ranges_->Remove(range)) return false;
+  return trie_->RemoveKey(key);
 }
 
 bool DATrieBasedDictionary::Remove(const std::string& key,
@@ -500,6 +516,9 @@ bool DATrieBasedDictionary::Remove(const std::string& key,
       !FindPhraseByKeyValueOnRange(range, key, value, &position, nullptr)) {
     return false;
   }
+  // Both sections are made writable before either changes; a stored key's
+  // value then changes, or the key goes, without fail.
+  if (!ranges_->MakeWritable() || !trie_->MakeWritable()) return false;
   if (!ranges_->Remove(static_cast<unsigned>(position), &range)) return false;
   if (range.length == 0) return trie_->RemoveKey(key);
   return trie_->AddKeyValue(key, PackRange(range));
@@ -571,9 +590,10 @@ void DATrieBasedDictionary::FetchWithPrevState(
   } else if (leaf < 0 || !trie_->GetValueFromLeaf(leaf, &value)) {
     return;
   }
-  // Each step moves to another key; a sound trie has no more keys than
-  // leaves, and the bound keeps a damaged one from looping.
-  int64_t keys_left = static_cast<int64_t>(trie_->GetNumberOfLeaves()) + 1;
+  // Each step moves strictly on in key order to another leaf, so no walk
+  // takes more steps than the trie has cells; the bound costs nothing to
+  // take and keeps a damaged trie from looping.
+  int64_t keys_left = static_cast<int64_t>(trie_->GetNumberOfCells()) + 1;
   while (keys_left-- > 0) {
     const RangeTable::Range range = UnpackRange(value);
     if (!backward) {
@@ -706,9 +726,11 @@ bool DATrieBasedDictionary::Validate(const PhraseTable& phrases,
       return false;
     }
     // Compaction copies every entry with an add: one it could not copy
-    // would keep the dictionary from ever being written again.
+    // would keep the dictionary from ever being written again. An entry
+    // holds a value of at least one byte.
     if (kPayloadHeaderSize + payload.key_length + payload.value_length >
-        kMaxAddablePayload) {
+            kMaxAddablePayload ||
+        payload.value_length == 0) {
       return false;
     }
     const std::string key(reinterpret_cast<const char*>(payload.key),

@@ -7,6 +7,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -87,6 +88,29 @@ std::vector<Entry> ModelEntries(const Model& model,
     out.insert(out.end(), entries.begin(), entries.end());
   }
   return out;
+}
+
+// Every entry of the dictionary, in key order.
+std::vector<Entry> AllEntries(DATrieBasedDictionary* d) {
+  return Walk(d, "", DictionaryInterface::kPrefixLookup);
+}
+
+// The image Persist writes now (as it is: orphans and free runs included).
+std::string PersistedImage(const DATrieBasedDictionary& d) {
+  StringPersister persister;
+  EXPECT_TRUE(d.Persist(&persister));
+  return persister.bytes;
+}
+
+// A dictionary stays savable: it validates, and what Persist writes loads
+// again with the same entries.
+void ExpectSavable(DATrieBasedDictionary* d) {
+  EXPECT_TRUE(d->Validate());
+  const std::string image = PersistedImage(*d);
+  std::unique_ptr<DATrieBasedDictionary> again(
+      DictionaryFactory::CreateDATrieBasedDictionary());
+  EXPECT_EQ(image.size(), again->Load(MemoryChunk(new GuardedMMap(image))));
+  EXPECT_EQ(AllEntries(d), AllEntries(again.get()));
 }
 
 bool IsPrefix(const std::string& key, const std::string& prefix) {
@@ -376,19 +400,39 @@ TEST(DATrieBasedDictionaryTest, DamagedImagesFailCleanly) {
                       new GuardedMMap(image.substr(0, cut)))))
         << cut;
   }
+  // Low bits too in the headers and the first records, where they change
+  // counts and lengths by a little.
+  std::vector<std::pair<size_t, char>> damages;
   for (size_t offset : offsets) {
+    damages.emplace_back(offset, 0x10);
+    if (offset < 200) {
+      damages.emplace_back(offset, 0x01);
+      damages.emplace_back(offset, 0x02);
+    }
+  }
+  for (const auto& damage : damages) {
+    const size_t offset = damage.first;
     std::string damaged = image;
-    damaged[offset] ^= 0x10;
+    damaged[offset] ^= damage.second;
     EXPECT_EQ(0u, good->Load(MemoryChunk(new GuardedMMap(damaged))))
         << offset;
     ResignDictionaryImage(&damaged);
     auto other = NewDictionary();
     if (other->Load(MemoryChunk(new GuardedMMap(damaged))) == 0) continue;
-    // Whatever loads stays usable.
+    // Whatever loads stays usable and savable after each change.
+    SCOPED_TRACE(offset);
+    SCOPED_TRACE(static_cast<int>(damage.second));
     Walk(other.get(), "", DictionaryInterface::kPrefixLookup);
     Walk(other.get(), "??", DictionaryInterface::kFullMatchLookup);
+    ExpectSavable(other.get());
     other->Add("b", "n", 1);
+    ExpectSavable(other.get());
+    other->Add("ab", "xa", 6);
+    ExpectSavable(other.get());
     other->Remove("ab", "x");
+    ExpectSavable(other.get());
+    other->Remove("c");
+    ExpectSavable(other.get());
     MemoryChunk out;
     other->Write(&out);
   }
@@ -463,6 +507,126 @@ TEST(DATrieBasedDictionaryTest, EntriesTooLongToCopyAreRefused) {
   EXPECT_EQ(0u, other->Load(MemoryChunk(new GuardedMMap(spliced))));
   EXPECT_EQ(std::vector<Entry>({Entry("b", "n", 3)}),
             Walk(other.get(), "", DictionaryInterface::kPrefixLookup));
+}
+
+// Images built whole and then changed in one field, re-signed so that the
+// change reaches the dictionary's own checks.
+class ChangedImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto d = NewDictionary();
+    ASSERT_TRUE(d->Add("ab", "x", 5));
+    ASSERT_TRUE(d->Add("c", "yy", 1));
+    image_ = ImageOf(d.get());
+  }
+  // Offset of the phrase table's body, and the header word at `word`.
+  static constexpr size_t kPhraseBody = 16 + 32;
+  uint32_t PhraseHeader(uint32_t word) const {
+    return LoadLittleEndian32(&image_[16 + 16 + word]);
+  }
+  uint32_t Load(const std::string& image) {
+    auto d = NewDictionary();
+    return d->Load(MemoryChunk(new GuardedMMap(image)));
+  }
+  std::string image_;
+};
+
+// A phrase table whose used count lies past its last record loads no more:
+// the next add would write its record after a gap, the table would fail its
+// own check, and the saved dictionary would never load again.
+TEST_F(ChangedImageTest, PhraseBytesPastTheLastRecordAreRefused) {
+  ASSERT_NE(0u, Load(image_));
+  const uint32_t used = PhraseHeader(4);
+  const uint32_t data_size = PhraseHeader(8);
+  ASSERT_EQ(used, data_size);  // two records of 12 and 16 bytes
+  // 8 zero bytes more in the body, counted as used.
+  std::string gap = image_;
+  gap.insert(kPhraseBody + data_size, 8, '\0');
+  StoreLittleEndian32(&gap[16 + 16 + 4], used + 8);
+  StoreLittleEndian32(&gap[16 + 16 + 8], data_size + 8);
+  ResignDictionaryImage(&gap);
+  EXPECT_EQ(0u, Load(gap));
+  // The same 8 bytes beyond used (only the data size grows) still load:
+  // they hold no record.
+  std::string slack = gap;
+  StoreLittleEndian32(&slack[16 + 16 + 4], used);
+  ResignDictionaryImage(&slack);
+  EXPECT_EQ(slack.size(), Load(slack));
+}
+
+// An entry with an empty value is refused on load, though a record holds it
+// well: the user dictionary would offer an empty candidate.
+TEST_F(ChangedImageTest, EntryWithEmptyValueIsRefused) {
+  // The first record (id 0) holds "ab" -> "x": record word, then the payload
+  // {0, K, V (16 bits), score}.
+  ASSERT_EQ(2, image_[kPhraseBody + 2 + 1]);
+  ASSERT_EQ(1, LoadLittleEndian16(&image_[kPhraseBody + 2 + 2]));
+  std::string empty_value = image_;
+  StoreLittleEndian16(&empty_value[kPhraseBody + 2 + 2], 0);
+  ResignDictionaryImage(&empty_value);
+  EXPECT_EQ(0u, Load(empty_value));
+}
+
+// Changes that fail half-way, at each allocation in turn: a change either
+// happens whole (and says so) or leaves the dictionary as it was, and the
+// saved image always loads with the same entries. The dictionary is read
+// from a read-only mapping, so its sections are views that the first
+// change has to copy.
+TEST(DATrieBasedDictionaryTest, ChangesFailingHalfWayChangeNothing) {
+  auto source = NewDictionary();
+  ASSERT_TRUE(source->Add("ab", "x", 5));
+  ASSERT_TRUE(source->Add("ab", "y", 3));
+  ASSERT_TRUE(source->Add("b", "z", 1));
+  ASSERT_TRUE(source->Add("ca", "w", 2));
+  const std::string image = ImageOf(source.get());
+  const std::vector<Entry> before = AllEntries(source.get());
+
+  struct Change {
+    const char* name;
+    std::function<bool(DATrieBasedDictionary*)> apply;
+    std::vector<Entry> after;
+  };
+  const Change changes[] = {
+      {"remove key", [](DATrieBasedDictionary* d) { return d->Remove("ab"); },
+       {Entry("b", "z", 1), Entry("ca", "w", 2)}},
+      {"remove value",
+       [](DATrieBasedDictionary* d) { return d->Remove("ab", "x"); },
+       {Entry("ab", "y", 3), Entry("b", "z", 1), Entry("ca", "w", 2)}},
+      {"remove last value",
+       [](DATrieBasedDictionary* d) { return d->Remove("b", "z"); },
+       {Entry("ab", "x", 5), Entry("ab", "y", 3), Entry("ca", "w", 2)}},
+      {"add value to key",
+       [](DATrieBasedDictionary* d) { return d->Add("ab", "v", 4); },
+       {Entry("ab", "x", 5), Entry("ab", "v", 4), Entry("ab", "y", 3),
+        Entry("b", "z", 1), Entry("ca", "w", 2)}},
+      {"add key",
+       [](DATrieBasedDictionary* d) { return d->Add("cab", "u", 0); },
+       {Entry("ab", "x", 5), Entry("ab", "y", 3), Entry("b", "z", 1),
+        Entry("ca", "w", 2), Entry("cab", "u", 0)}},
+      {"update",
+       [](DATrieBasedDictionary* d) { return d->Update("ab", "y", 9); },
+       {Entry("ab", "y", 9), Entry("ab", "x", 5), Entry("b", "z", 1),
+        Entry("ca", "w", 2)}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    bool done = false;
+    for (int allowed = 0; allowed < 64 && !done; ++allowed) {
+      SCOPED_TRACE(allowed);
+      auto d = NewDictionary();
+      ASSERT_EQ(image.size(), d->Load(MemoryChunk(new GuardedMMap(image))));
+      const int count = d->GetCount();
+      MemoryChunk::FailAllocationsAfterForTesting(allowed);
+      done = change.apply(d.get());
+      MemoryChunk::FailAllocationsAfterForTesting(-1);
+      EXPECT_EQ(done ? change.after : before, AllEntries(d.get()));
+      if (!done) {
+        EXPECT_EQ(count, d->GetCount());
+      }
+      ExpectSavable(d.get());
+    }
+    EXPECT_TRUE(done);
+  }
 }
 
 }  // namespace
