@@ -117,8 +117,10 @@ bool CustomTokenDictionary::Traverse(
     unsigned start, unsigned count,
     Callback2<const std::string&, const std::string&>* callback) const {
   if (entries_.empty() || start >= entries_.size()) return false;
+  // A one-shot callback deletes itself on its first run: running it for a
+  // second entry would touch freed memory.
+  if (callback != nullptr && !callback->IsRepeatable()) return false;
   EntryList::const_iterator it = std::next(entries_.begin(), start);
-  if (callback != nullptr && count > 0) callback->CheckIsRepeatable();
   for (unsigned visited = 0; visited < count && it != entries_.end();
        ++visited, ++it) {
     if (callback != nullptr) callback->Run(it->first, it->second);

@@ -56,7 +56,8 @@ class CustomTokenDictionary : public CustomTokenDictionaryInterface {
   bool InternalPersist();
 
   // CustomTokenDictionaryInterface. Get works on any mapping; the editing
-  // operations require one that is not read-only.
+  // operations require one that is not read-only. Traverse refuses a
+  // callback that is not repeatable (false, nothing run).
   int NumItems() const override;
   void Get(const std::string& source,
            std::vector<std::string>* targets) const override;

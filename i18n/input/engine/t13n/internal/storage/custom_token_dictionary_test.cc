@@ -273,6 +273,38 @@ TEST(CustomTokenDictionaryTest, Traverse) {
   EXPECT_TRUE(collector.seen.empty());
 }
 
+// A one-shot callback, as NewCallback makes them: it deletes itself when run.
+class OneShot : public Callback2<const std::string&, const std::string&> {
+ public:
+  explicit OneShot(int* runs) : runs_(runs) {}
+  void Run(const std::string&, const std::string&) override {
+    ++*runs_;
+    delete this;
+  }
+
+ private:
+  int* const runs_;
+};
+
+// Traverse runs its callback for every entry, so a callback that would be
+// gone after the first is refused before anything runs.
+TEST(CustomTokenDictionaryTest, TraverseRefusesOneShotCallbacks) {
+  CustomTokenDictionary dict;
+  ASSERT_TRUE(dict.LoadFromMMap(new GuardedMMap(
+      Region(RuleSetBytes({{"a", "x"}, {"a", "z"}, {"b", "y"}}), 128))));
+  const struct {
+    unsigned start, count;
+  } cases[] = {{0, 3}, {0, 1}, {2, 1}, {1, 0}};
+  for (const auto& c : cases) {
+    int runs = 0;
+    OneShot* once = new OneShot(&runs);
+    EXPECT_FALSE(dict.Traverse(c.start, c.count, once))
+        << c.start << "," << c.count;
+    EXPECT_EQ(0, runs) << c.start << "," << c.count;
+    if (runs == 0) delete once;  // refused: still the caller's
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Editing and the modified flag.
 
