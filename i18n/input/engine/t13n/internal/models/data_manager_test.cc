@@ -12,8 +12,10 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
+#include "i18n/input/engine/lib/internal/storage_persister.h"
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
 #include "i18n/input/engine/t13n/internal/models/lookup_dictionary.h"
 #include "i18n/input/engine/t13n/internal/models/model_names.h"
@@ -504,6 +506,51 @@ TEST_F(DataManagerTest, EveryModelKindLoadsFromItsFile) {
   registry.LoadSelectedModelForDecoder(
       "hi", {kLookupDictionary, kWordDictionary, kSoundexerModel}, &failed);
   EXPECT_EQ(failed, std::set<std::string>({kWordDictionary}));
+}
+
+// The user's words saved over the very files the registry maps, by one
+// registry after another: every save reloads whole.
+TEST_F(DataManagerTest, UserDataSavedOverItsOwnFilesLoadsAgain) {
+  const std::string user = Path("user.dict");
+  const std::string custom = Path("custom.tokens");
+  // Each round: enrol, check what the last round left, change, save.
+  struct Round {
+    int entries_before;
+    const char* insert;  // null: no change before the save
+  } rounds[] = {{0, "namaste"}, {1, nullptr}, {1, "ram"}, {2, nullptr}};
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.entries_before);
+    DataManager registry;
+    ASSERT_TRUE(registry.EnrollData("hi", kUserDictionary, user));
+    ASSERT_TRUE(registry.EnrollData("hi", kCustomTokenDictionary, custom));
+    UserDictionaryInterface* words = registry.GetUserDictionary("hi");
+    CustomTokenDictionaryInterface* tokens =
+        registry.GetCustomTokenDictionary("hi");
+    ASSERT_NE(words, nullptr);
+    ASSERT_NE(tokens, nullptr);
+    std::vector<UserDictionaryEntryProto> entries;
+    words->Dump(&entries);
+    EXPECT_EQ(round.entries_before, static_cast<int>(entries.size()));
+    EXPECT_EQ(round.entries_before, tokens->NumItems());
+    if (round.insert != nullptr) {
+      ASSERT_TRUE(words->Insert(round.insert, kKa, 1));
+      ASSERT_TRUE(tokens->Insert(round.insert, kKa));
+    }
+    ASSERT_TRUE(words->Increment("namaste", kKa, 1));
+    FileStoragePersister persister;
+    ASSERT_TRUE(persister.Initialize(user));
+    EXPECT_TRUE(words->Persist(&persister));
+    EXPECT_TRUE(persister.Close());
+    EXPECT_TRUE(tokens->Persist());
+  }
+  DataManager registry;
+  ASSERT_TRUE(registry.EnrollData("hi", kUserDictionary, user));
+  UserDictionaryInterface* words = registry.GetUserDictionary("hi");
+  ASSERT_NE(words, nullptr);
+  UserDictionaryEntryProto entry;
+  ASSERT_TRUE(words->Search("namaste", kKa, &entry));
+  EXPECT_EQ(5, entry.count());  // inserted with 1, then 4 increments
+  EXPECT_TRUE(words->Search("ram", kKa, &entry));
 }
 
 TEST_F(DataManagerTest, WritableModelsAreCreatedWhenMissing) {
