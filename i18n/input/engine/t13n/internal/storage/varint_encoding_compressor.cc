@@ -22,8 +22,10 @@ namespace t13n {
 
 namespace {
 
+// The source file the log lines name, as the engine's logs have always
+// named it.
 const char kLogFile[] =
-    "./i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.cc";
+    "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor";
 
 // Bytes of the character whose lead byte is at s[pos], clipped to the bytes left
 // (the text is structurally valid, so clipping never happens in practice).

@@ -205,11 +205,12 @@ TEST(VarintEncodingCompressorTest, BatchBuildRefusesInvalidText) {
                          {"ok", "bad\xFF"}, &codes));
   EXPECT_TRUE(log.Contains("valid utf8 string to compress: bad\xFF"))
       << log.AllText();
+  // The line names the file exactly so: no "./" before it, no ".cc".
   ASSERT_FALSE(log.entries().empty());
   EXPECT_NE(std::string::npos,
             log.entries()[0].text.find(
-                "i18n/input/engine/t13n/internal/storage/"
-                "varint_encoding_compressor"))
+                ":i18n/input/engine/t13n/internal/storage/"
+                "varint_encoding_compressor("))
       << log.AllText();
 }
 
