@@ -22,9 +22,12 @@ import com.norvex.android.apps.inputmethod.libs.t13n.DecoderFactory.DecodingMeth
 import java.io.File;
 import java.io.FileDescriptor;
 import java.io.FileInputStream;
+import java.io.FileOutputStream;
 import java.io.IOException;
 import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
 
 public final class T13nJniTest {
   private static final String HINDI = "hi-t-m0-ime";
@@ -138,6 +141,60 @@ public final class T13nJniTest {
     check(decoder != 0, "completion decoder over a descriptor-enrolled alphabet");
     factory.nativeReleaseDecoder(decoder);
     factory.release();
+  }
+
+  /** The number of the open descriptor of this process that names `file`; -1 if none. */
+  private static int descriptorOf(Path file) throws IOException {
+    String[] names = new File("/proc/self/fd").list();
+    if (names == null) {
+      return -1;
+    }
+    Path target = file.toRealPath();
+    for (String name : names) {
+      try {
+        if (Files.readSymbolicLink(Path.of("/proc/self/fd", name)).equals(target)) {
+          return Integer.parseInt(name);
+        }
+      } catch (IOException | NumberFormatException e) {
+        // A descriptor closed while listing, or not a link: not the file.
+      }
+    }
+    return -1;
+  }
+
+  /**
+   * A location that arrives as a path is never the registry's to close, even
+   * when it reads "[FD]n.o.l": the host's own open stream behind descriptor
+   * n keeps working after the factory is released.
+   */
+  private static void testPathNamedDescriptorStaysOpen() throws IOException {
+    Path file = Files.createTempFile("t13n_host_stream", ".txt");
+    FileOutputStream stream = new FileOutputStream(file.toFile());
+    try {
+      int fd = descriptorOf(file);
+      check(fd >= 0, "the host's stream has a descriptor");
+      DecoderFactory factory = new DecoderFactory();
+      check(factory.getDataManager().enrollDataFile(
+                HINDI, "t13n.model.user_dictionary", "[FD]" + fd + ".0.16"),
+          "a path written as a descriptor range enrols");
+      factory.release();
+      boolean written = true;
+      try {
+        stream.write("after release\n".getBytes(StandardCharsets.UTF_8));
+        stream.flush();
+      } catch (IOException e) {
+        written = false;
+      }
+      check(written && descriptorOf(file) == fd,
+          "the host's stream works after the factory is released");
+    } finally {
+      try {
+        stream.close();
+      } catch (IOException e) {
+        // Already reported: the descriptor was closed behind the stream.
+      }
+      Files.deleteIfExists(file);
+    }
   }
 
   /** Request reading and response building, through the completion decoder. */
@@ -378,6 +435,90 @@ public final class T13nJniTest {
     }
   }
 
+  /** Whether `list` holds exactly the (text, type name) pairs, in order. */
+  private static boolean sameCandidates(CandidateList list, String[][] expected) {
+    if (list.candidates.length != expected.length) {
+      return false;
+    }
+    for (int i = 0; i < expected.length; ++i) {
+      DecodeCandidate candidate = list.candidates[i];
+      if (!candidate.text.equals(expected[i][0])
+          || !candidate.type.name().equals(expected[i][1])
+          || candidate.type.ordinal() != CandidateType.valueOf(expected[i][1]).ordinal()) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  /**
+   * A statistical decoder with every model kind it reads enrolled (the
+   * models named by norvex.every.models): alphabets, segment mappings,
+   * soundexer, word dictionary, lookup, loan words, user dictionary and
+   * custom tokens. The two user files are enrolled as scratch copies, since
+   * the engine may write to them.
+   */
+  private static void testEveryModelKind() throws IOException {
+    String models = System.getProperty("norvex.every.models");
+    if (models == null || models.isEmpty()) {
+      System.out.println("every model kind: no models named, skipped");
+      return;
+    }
+    Path scratch = Files.createTempDirectory("t13n_every_model");
+    DecoderFactory factory = new DecoderFactory();
+    DataManagerImpl data = factory.getDataManager();
+    for (String entry : models.split(";")) {
+      int eq = entry.indexOf('=');
+      String name = eq > 0 ? entry.substring(0, eq) : entry;
+      String path = eq > 0 ? entry.substring(eq + 1) : "";
+      if (name.equals("t13n.model.user_dictionary")
+          || name.equals("t13n.model.custom_token_dictionary")) {
+        Path copy = scratch.resolve(Path.of(path).getFileName());
+        Files.copy(Path.of(path), copy);
+        path = copy.toString();
+      }
+      check(data.enrollDataFile(HINDI, name, path), "enrol " + entry);
+    }
+    DecoderImpl decoder =
+        factory.createDecoder(HINDI, DecodingMethod.DM_STATISTICAL_MACHINE_LEARNING);
+    check(decoder != null, "statistical decoder over every model kind");
+    if (decoder != null) {
+      DecodeRequest request = request(segment("kan", false, 12, 3), segment("kamal", false, 5, 0));
+      request.suggestCustomTokenCandidates = true;
+      request.enableUserDictionary = true;
+      DecodeResponse response = decoder.decode(request);
+      // In pipeline order: the custom token, the user's pair, the lookup
+      // pair, the statistical result (its word known to the word
+      // dictionary), the loan word right after it, then the user's
+      // completion and the word dictionary's completion of "कण".
+      String[][] first = {
+          {"\u0915\u093e\u0928\u094d\u0939\u093e", "CANDIDATE_CUSTOMTOKEN"},
+          {"\u0915\u0923", "CANDIDATE_USERDICTIONARY"},
+          {"\u0915\u0928\u094d\u0928", "CANDIDATE_NORMAL"},
+          {"\u0915\u093e\u0928", "CANDIDATE_NORMAL"},
+          {"\u0915\u0947\u0928", "CANDIDATE_NORMAL"},
+          {"\u0915\u0928\u0915", "CANDIDATE_USERDICTIONARY_COMPLETION"},
+          {"\u0915\u0923\u093f\u0915\u093e", "CANDIDATE_AUTOCOMPLETION"},
+      };
+      // "kamal" has no segment mappings: the lookup dictionary alone.
+      String[][] second = {{"\u0915\u092e\u0932", "CANDIDATE_NORMAL"}};
+      check(response != null && response.candidateLists.length == 2
+              && response.candidateLists[0].segmentIndex == 0
+              && response.candidateLists[1].segmentIndex == 1
+              && sameCandidates(response.candidateLists[0], first)
+              && sameCandidates(response.candidateLists[1], second),
+          "every model kind contributes its candidates: " + describe(response));
+      factory.releaseDecoder(decoder);
+    }
+    factory.release();
+    try (java.util.stream.Stream<Path> files = Files.list(scratch)) {
+      for (Path file : (Iterable<Path>) files::iterator) {
+        Files.delete(file);
+      }
+    }
+    Files.delete(scratch);
+  }
+
   /** A statistical decoder over the models named by norvex.ml.models. */
   private static void testStatisticalDecoding() {
     String models = System.getProperty("norvex.ml.models");
@@ -433,8 +574,10 @@ public final class T13nJniTest {
     testFactoryLifeCycle();
     testEnrolment(System.getProperty("norvex.alphabet"));
     testReleaseClearsHandedOutObjects(System.getProperty("norvex.alphabet"));
+    testPathNamedDescriptorStaysOpen();
     testDecodeMarshalling();
     testStatisticalDecoding();
+    testEveryModelKind();
     testThreads();
     System.out.println(checks + " checks, " + failures + " failed");
     if (failures != 0) {
