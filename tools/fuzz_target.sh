@@ -8,7 +8,8 @@
 # <work dir>/corpus, which the run extends; the seeds themselves are never
 # written. -max_len is twice the largest seed, at least 4096. Findings (crash,
 # leak, time-out, out-of-memory inputs) are kept in <work dir>/findings and
-# the fuzzer's output in <work dir>/log.
+# libFuzzer's output in <work dir>/log (the target's own output to stdout and
+# stderr is dropped; sanitizer reports still reach the log).
 # Without --long (CI's short run): one run with a fixed seed that stops at
 # the first finding. With --long: after a finding the run goes on with the
 # next seed until the time is used up (at most 20 findings).
@@ -54,7 +55,7 @@ while :; do
     break
   fi
   "$binary" -seed="$seed" -max_total_time="$left" -timeout=30 \
-    -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 \
+    -rss_limit_mb=2048 -max_len="$max_len" -print_final_stats=1 -close_fd_mask=3 \
     -artifact_prefix="$work/findings/" "$work/corpus" >"$work/run.log" 2>&1
   status=$?
   cat "$work/run.log" >>"$work/log"
@@ -71,8 +72,8 @@ while :; do
 done
 rm -f "$work/run.log"
 
-coverage=$(grep -o 'cov: [0-9]*' "$work/log" | tail -n 1 | cut -d' ' -f2)
-features=$(grep -o 'ft: [0-9]*' "$work/log" | tail -n 1 | cut -d' ' -f2)
+coverage=$(grep -a -o 'cov: [0-9]*' "$work/log" | tail -n 1 | cut -d' ' -f2)
+features=$(grep -a -o 'ft: [0-9]*' "$work/log" | tail -n 1 | cut -d' ' -f2)
 corpus=$(find "$work/corpus" -type f | wc -l)
 findings=$(find "$work/findings" -type f | wc -l)
 if [ "$findings" -eq 0 ] && [ "${status:-0}" -ne 0 ]; then
@@ -82,7 +83,9 @@ printf '%-36s executions %10d  cov %6s  ft %7s  corpus %5d  max_len %7d  finding
   "$name" "$executions" "${coverage:--}" "${features:--}" "$corpus" \
   "$max_len" "$findings"
 if [ "$findings" -ne 0 ]; then
-  grep -h -A40 '^==[0-9]*==ERROR\|^==[0-9]*== ERROR\|runtime error\|deadly signal' \
+  # Each distinct fault once, then the first report in full.
+  grep -a -h '^SUMMARY: ' "$work/log" | sort -u
+  grep -a -h -A40 '^==[0-9]*==ERROR\|^==[0-9]*== ERROR\|runtime error\|deadly signal' \
     "$work/log" | head -n 60
   exit 1
 fi
