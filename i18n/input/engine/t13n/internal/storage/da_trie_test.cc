@@ -710,6 +710,131 @@ TEST(DATrieTest, LoadedImageAtGuardPage) {
   }
 }
 
+// A node without children in a loaded image must keep its base inside the
+// array (base + 256 <= n, as every base the trie makes does): a base far
+// beyond it would make the next add through the node grow the array to
+// that base.
+TEST(DATrieTest, ChildlessNodeBaseIsBoundedAtLoad) {
+  DATrie source;
+  ASSERT_TRUE(source.Initialize("xyz", '?'));
+  ASSERT_TRUE(source.AddKeyValue("xy", 42));
+  const std::string image = Image(source);
+  const int32_t n = static_cast<int32_t>(LoadLittleEndian32(&image[28]));
+  // The root's child for 'z' becomes a used node without children: its
+  // cell leaves the free list and names the root.
+  const int cell = 1 + 'z';
+  ASSERT_LE(CellWord(image, cell, 1), 0);
+  std::string childless = image;
+  const int prev = -CellWord(image, cell, 0);
+  const int next = -CellWord(image, cell, 1);
+  SetCellWord(&childless, prev, 1, -next);
+  SetCellWord(&childless, next, 0, -prev);
+  SetCellWord(&childless, cell, 1, 1);
+  struct Case {
+    int32_t base;
+    bool loads;
+  };
+  for (const Case& c : {Case{20000000, false}, Case{n - 255, false},
+                        Case{n - 256, true}, Case{2, true}}) {
+    SCOPED_TRACE(c.base);
+    std::string bytes = childless;
+    SetCellWord(&bytes, cell, 0, c.base);
+    ResignDATrieSection(&bytes);
+    DATrie trie;
+    if (!c.loads) {
+      EXPECT_EQ(0u, trie.Load(ChunkOf(bytes)));
+      continue;
+    }
+    ASSERT_EQ(bytes.size(), trie.Load(ChunkOf(bytes)));
+    // A key through the node needs no growth.
+    ASSERT_TRUE(trie.AddKeyValue("zx", 7));
+    EXPECT_EQ(7, Value(trie, "zx"));
+    EXPECT_EQ(42, Value(trie, "xy"));
+    EXPECT_TRUE(trie.IsValid());
+    EXPECT_EQ(bytes.size(), trie.GetSerializeSizeInBytes());
+  }
+}
+
+// An add that cannot grow the array (the allocation fails at each point in
+// turn) leaves the trie exactly as it was: cells, free list and cell count,
+// also when earlier steps of the same add had grown it or moved nodes.
+TEST(DATrieTest, AddThatCannotGrowLeavesTheTrieAsItWas) {
+  DATrie trie;
+  ASSERT_TRUE(trie.Initialize("abcdefgh", '?'));
+  std::map<std::string, int> ref;
+  std::mt19937 rng(11);
+  int failures = 0;
+  for (int i = 0; i < 1500; ++i) {
+    std::string key;
+    for (int j = 0, l = 1 + static_cast<int>(rng() % 8); j < l; ++j) {
+      key += static_cast<char>('a' + rng() % 8);
+    }
+    const std::string before = Image(trie);
+    bool added = false;
+    for (int allowed = 0; !added && allowed < 8; ++allowed) {
+      MemoryChunk::FailAllocationsAfterForTesting(allowed);
+      added = trie.AddKeyValue(key, i);
+      MemoryChunk::FailAllocationsAfterForTesting(-1);
+      if (!added) {
+        ++failures;
+        ASSERT_EQ(before, Image(trie)) << key << " " << allowed;
+      }
+    }
+    ASSERT_TRUE(added) << key;
+    ref[key] = i;
+  }
+  EXPECT_GT(failures, 0);
+  EXPECT_TRUE(trie.IsValid());
+  ExpectSameAs(trie, ref, "abcdefgh", &rng);
+}
+
+// A growth that takes two passes of the array's expansion, the second of
+// which cannot allocate, keeps nothing of the first. The image: an alphabet
+// of the bytes 1 to 254, 256 cells, the root's children for the bytes 1 to
+// 253 used as nodes without children (cells 2 to 254) and only the last
+// cell free. The terminator of the key "\x01" then needs a base at the last
+// cell, which takes two expansions of 256 cells.
+TEST(DATrieTest, GrowthFailingOnItsSecondPassKeepsNoBlock) {
+  std::string alphabet;
+  for (int b = 1; b <= 254; ++b) alphabet += static_cast<char>(b);
+  DATrie fresh;
+  ASSERT_TRUE(fresh.Initialize(alphabet, static_cast<char>(255)));
+  std::string image = Image(fresh);
+  ASSERT_EQ(256u, LoadLittleEndian32(&image[28]));
+  for (int cell = 2; cell <= 254; ++cell) {
+    SetCellWord(&image, cell, 0, 0);
+    SetCellWord(&image, cell, 1, 1);
+  }
+  SetCellWord(&image, 255, 0, 0);
+  SetCellWord(&image, 255, 1, 0);
+  SetCellWord(&image, 0, 0, -255);
+  SetCellWord(&image, 0, 1, -255);
+  ResignDATrieSection(&image);
+
+  bool added = false;
+  int failures = 0;
+  for (int allowed = 0; !added && allowed < 16; ++allowed) {
+    SCOPED_TRACE(allowed);
+    DATrie trie;
+    ASSERT_EQ(image.size(), trie.Load(ChunkOf(image)));
+    MemoryChunk::FailAllocationsAfterForTesting(allowed);
+    added = trie.AddKeyValue("\x01", 5);
+    MemoryChunk::FailAllocationsAfterForTesting(-1);
+    if (added) {
+      EXPECT_EQ(5, Value(trie, "\x01"));
+      EXPECT_EQ(768 * 8 + 552u, trie.GetSerializeSizeInBytes());
+    } else {
+      ++failures;
+      EXPECT_EQ(image, Image(trie));
+      EXPECT_EQ(-12345, Value(trie, "\x01"));
+    }
+    EXPECT_TRUE(trie.IsValid());
+  }
+  EXPECT_TRUE(added);
+  // The copies out of the loaded bytes and two expansions could each fail.
+  EXPECT_GE(failures, 4);
+}
+
 }  // namespace
 }  // namespace t13n
 }  // namespace engine
