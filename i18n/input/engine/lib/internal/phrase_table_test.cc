@@ -295,8 +295,49 @@ TEST(PhraseTableTest, IsValidChecksTheRecords) {
   EXPECT_FALSE(broken.IsValid());
   EXPECT_EQ(-1, broken.NextPhrase(8));
 
+  // Used past the last record, inside the data size: the next add would
+  // leave a gap (or an identifier that is not a multiple of 4) and the
+  // table would fail its own check after it.
+  for (uint32_t used : {16u, 14u}) {
+    SCOPED_TRACE(used);
+    image = Serialize(table);
+    ASSERT_EQ(12u, LoadLittleEndian32(&image[20]));
+    ASSERT_EQ(16u, LoadLittleEndian32(&image[24]));
+    StoreLittleEndian32(&image[20], used);
+    ResignPhraseTableSection(&image);
+    ASSERT_EQ(image.size(), broken.Load(MemoryChunk(new GuardedMMap(image))));
+    LogCapture log;
+    EXPECT_FALSE(broken.IsValid());
+    EXPECT_TRUE(log.entries().empty());
+  }
+
   PhraseTable uninitialised;
   EXPECT_FALSE(uninitialised.IsValid());
+}
+
+// Rolling back to a saved header takes back the phrases added since, bytes
+// and all: the table serialises as it did before them.
+TEST(PhraseTableTest, RollBackTakesBackLaterAdds) {
+  PhraseTable table;
+  ASSERT_TRUE(table.Initialize());
+  ASSERT_TRUE(table.AddPhrase("abc", 3, nullptr));
+  ASSERT_TRUE(table.AddPhrase("de", 2, nullptr));
+  // used 12, data size 16: the next record begins inside the data written.
+  const std::string before = Serialize(table);
+  const PhraseTable::TableHeader saved = table.GetTableHeader();
+  ASSERT_TRUE(table.AddPhrase("xy", 2, nullptr));
+  ASSERT_TRUE(table.AddPhrase(std::string(40, 'f').data(), 40, nullptr));
+  const PhraseTable::TableHeader later = table.GetTableHeader();
+  ASSERT_TRUE(table.RollBackTo(saved));
+  EXPECT_EQ(before, Serialize(table));
+  EXPECT_TRUE(table.IsValid());
+  // A header the table never had is refused.
+  EXPECT_FALSE(table.RollBackTo(later));
+  EXPECT_EQ(before, Serialize(table));
+  int id = -1;
+  ASSERT_TRUE(table.AddPhrase("gh", 2, &id));
+  EXPECT_EQ(12, id);
+  EXPECT_EQ("gh", Phrase(table, 12));
 }
 
 // A table with a few phrases, and an unrelated one to load over.

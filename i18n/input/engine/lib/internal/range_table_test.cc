@@ -265,9 +265,12 @@ TEST(RangeTableTest, RandomOperationsMatchModel) {
   for (int step = 0; step < kSteps; ++step) {
     const int op = static_cast<int>(rng() % 10);
     if (model.empty() || op < 2) {
-      Range r;
+      Range r = {0, 0};
       const int value = static_cast<int>(rng() & 0x7FFFFFFF);
+      // Where an insert lands is known before it is made.
+      const int64_t start = table.StartAfterInsert(r);
       ASSERT_TRUE(table.Insert(value, &r));
+      ASSERT_EQ(start, r.start) << "step " << step;
       model[next_id++] = {r, {value}};
     } else {
       auto it = model.begin();
@@ -277,7 +280,9 @@ TEST(RangeTableTest, RandomOperationsMatchModel) {
       if (op < 7) {
         const int position = static_cast<int>(rng() % (values.size() + 1));
         const int value = static_cast<int>(rng() % 1000);
+        const int64_t start = table.StartAfterInsert(r);
         ASSERT_TRUE(table.Insert(value, position, &r));
+        ASSERT_EQ(start, r.start) << "step " << step;
         values.insert(values.begin() + position, value);
       } else if (op < 9) {
         const unsigned position = rng() % values.size();
