@@ -422,14 +422,23 @@ Word CRCWithWord<Word, kWordBytes>::ZeroSteps(Word crc, int n) const {
   return crc;
 }
 
+// Always inlined, so that the four lanes' lookups interleave.
 template <typename Word, int kWordBytes>
-Word CRCWithWord<Word, kWordBytes>::WordStep(uint64_t v) const {
-  // Byte m of the word is followed by kWordBytes - 1 - m more bytes.
-  Word r = word_[kWordBytes - 1][v & 0xFF];
-  for (int m = 1; m < kWordBytes; ++m) {
-    r ^= word_[kWordBytes - 1 - m][(v >> (8 * m)) & 0xFF];
+inline __attribute__((always_inline)) Word
+CRCWithWord<Word, kWordBytes>::WordStep(uint64_t v) const {
+  // Byte m of the word is followed by kWordBytes - 1 - m more bytes. Written
+  // out for each word size: every shift is a constant and the lookups are
+  // independent, whatever the optimisation flags.
+  static_assert(kWordBytes == 4 || kWordBytes == 8, "4- or 8-byte words");
+  if constexpr (kWordBytes == 8) {
+    return (word_[7][v & 0xFF] ^ word_[6][(v >> 8) & 0xFF]) ^
+           (word_[5][(v >> 16) & 0xFF] ^ word_[4][(v >> 24) & 0xFF]) ^
+           (word_[3][(v >> 32) & 0xFF] ^ word_[2][(v >> 40) & 0xFF]) ^
+           (word_[1][(v >> 48) & 0xFF] ^ word_[0][(v >> 56) & 0xFF]);
+  } else {
+    return (word_[3][v & 0xFF] ^ word_[2][(v >> 8) & 0xFF]) ^
+           (word_[1][(v >> 16) & 0xFF] ^ word_[0][(v >> 24) & 0xFF]);
   }
-  return r;
 }
 
 template <typename Word, int kWordBytes>
@@ -568,22 +577,28 @@ void CRCWithWord<Word, kWordBytes>::Extend(uint64_t* lo, uint64_t* hi,
     // word. All but the last block go through the word tables; the last
     // block folds the lanes into one value.
     Word lane[4] = {crc, 0, 0, 0};
-    while (end - p >= 2 * kBlock) {
-      for (int j = 0; j < 4; ++j) {
-        const uint64_t w = LoadLittleEndian(p + j * kWordBytes, kWordBytes);
-        if constexpr (sizeof(Word) > kWordBytes) {
-          // A value wider than a word reaches into the words of the next
-          // three lanes, which sit at those positions: hand them over.
-          const uint64_t vlo = Uint128Low64(lane[j]);
-          const uint64_t vhi = Uint128High64(lane[j]);
-          lane[(j + 1) & 3] ^= Word(vlo >> 32);
-          lane[(j + 2) & 3] ^= Word(vhi & 0xFFFFFFFFu);
-          lane[(j + 3) & 3] ^= Word(vhi >> 32);
-          lane[j] = WordStep((vlo & 0xFFFFFFFFu) ^ w);
-        } else {
-          lane[j] = WordStep(Low64(lane[j]) ^ w);
-        }
+    // One lane's word; called with constant lanes so that the four steps of
+    // a block are written out whatever the optimisation flags.
+    const auto lane_step = [this, &lane, &p](int j) {
+      const uint64_t w = LoadLittleEndian(p + j * kWordBytes, kWordBytes);
+      if constexpr (sizeof(Word) > kWordBytes) {
+        // A value wider than a word reaches into the words of the next
+        // three lanes, which sit at those positions: hand them over.
+        const uint64_t vlo = Uint128Low64(lane[j]);
+        const uint64_t vhi = Uint128High64(lane[j]);
+        lane[(j + 1) & 3] ^= Word(vlo >> 32);
+        lane[(j + 2) & 3] ^= Word(vhi & 0xFFFFFFFFu);
+        lane[(j + 3) & 3] ^= Word(vhi >> 32);
+        lane[j] = WordStep((vlo & 0xFFFFFFFFu) ^ w);
+      } else {
+        lane[j] = WordStep(Low64(lane[j]) ^ w);
       }
+    };
+    while (end - p >= 2 * kBlock) {
+      lane_step(0);
+      lane_step(1);
+      lane_step(2);
+      lane_step(3);
       p += kBlock;
     }
     crc = lane[0];
