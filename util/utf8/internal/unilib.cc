@@ -138,20 +138,40 @@ std::string MapToString(ReplaceFunction replace, const char* s, int len,
     return MapToString(replace, coerced.data(), len, initial_size, log_line);
   }
   const int64_t kMaxSize = std::numeric_limits<int32_t>::max();
-  int64_t n = std::min(initial_size, kMaxSize);
-  std::string result;
+  int64_t size = std::min(initial_size, kMaxSize);
   StringPiece in(s, len);
-  for (;;) {
-    ScratchBuffer buffer(static_cast<int>(n));
-    StringPiece out(buffer.data(), static_cast<int32_t>(n));
+  std::string result;
+  int64_t length = 0;  // bytes of result filled
+  if (size <= kStackBufferSize) {
+    // A short text is converted on the stack, so that the result is the one
+    // allocation (none at all within the short-string buffer).
+    char buffer[kStackBufferSize];
+    StringPiece out(buffer, static_cast<int32_t>(size));
     int consumed = 0, filled = 0, changed = 0;
     const int code = replace(in, out, &consumed, &filled, &changed);
-    result.append(buffer.data(), filled);
+    in.remove_prefix(consumed);
+    if (code != kExitOutputFull || in.empty()) {
+      return std::string(buffer, static_cast<size_t>(filled));
+    }
+    result.assign(buffer, static_cast<size_t>(filled));
+    length = filled;
+    size += size / 2;
+  }
+  // Otherwise the machine writes straight into the result, which grows by
+  // half when it is full; the conversion goes on where it stopped.
+  result.resize(static_cast<size_t>(size));
+  for (;;) {
+    StringPiece out(&result[0] + length, static_cast<int32_t>(size - length));
+    int consumed = 0, filled = 0, changed = 0;
+    const int code = replace(in, out, &consumed, &filled, &changed);
+    length += filled;
     in.remove_prefix(consumed);
     if (code != kExitOutputFull || in.empty()) break;
-    if (consumed == 0 && n == kMaxSize) break;  // cannot grow any further
-    n = std::min(n + n / 2, kMaxSize);
+    if (consumed == 0 && size == kMaxSize) break;  // cannot grow any further
+    size = std::min(size + size / 2, kMaxSize);
+    result.resize(static_cast<size_t>(size));
   }
+  result.resize(static_cast<size_t>(length));
   return result;
 }
 
