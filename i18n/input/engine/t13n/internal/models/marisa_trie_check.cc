@@ -330,45 +330,47 @@ bool CheckLevel(const Level& level, bool top,
   const bool text_tail = !level.has_next && level.end_flags.size == 0;
   if (num_links != 0 && link_limit == 0) return false;
 
-  // The LOUDS in order: the 1 at position p (past the root's) is node
-  // `ones`, a child of node `zeros` - 1; ids come in breadth-first order, so
-  // a parent's string length is known before its children's.
+  // The 1s of the LOUDS in order: the one at position p (past the root's)
+  // is node `child`, the number of 1s before it, and a child of node z - 1,
+  // z = p - child being the number of 0s before it. Ids come in
+  // breadth-first order, so a parent's string length is known before its
+  // children's.
   lengths->assign(static_cast<size_t>(n), 0);
-  uint64_t ones = 1;
-  uint64_t zeros = 0;
+  uint64_t child = 1;
   uint64_t link_id = 0;
   uint64_t root_children = 0;
   *longest = 0;
-  for (uint64_t pos = 1; pos < louds.size; ++pos) {
-    if (!louds.Bit(pos)) {
-      ++zeros;
-      continue;
-    }
-    const uint64_t child = ones++;
-    const uint64_t parent = zeros - 1;  // zeros >= 1: bit 1 is a 0
-    if (parent >= child) return false;
-    if (parent == 0) ++root_children;
-    uint32_t own = 1;
-    if (level.link_flags.Bit(child)) {
-      const uint64_t link =
-          level.bases.data[child] |
-          (static_cast<uint64_t>(extras.Get(link_id++)) << 8);
-      if (link >= link_limit || (level.has_next && link == 0) ||
-          (text_tail && level.tail.data[link] == 0)) {
-        return false;
+  for (uint64_t k = 0; k < louds.num_words(); ++k) {
+    uint64_t word = louds.Word(k);
+    if (k == 0) word &= ~uint64_t{1};  // the root's 1
+    for (; word != 0; word &= word - 1, ++child) {
+      const uint64_t pos =
+          64 * k + static_cast<unsigned>(__builtin_ctzll(word));
+      const uint64_t parent = pos - child - 1;  // pos > child: bit 1 is a 0
+      if (parent >= child) return false;
+      if (parent == 0) ++root_children;
+      uint32_t own = 1;
+      if (level.link_flags.Bit(child)) {
+        const uint64_t link =
+            level.bases.data[child] |
+            (static_cast<uint64_t>(extras.Get(link_id++)) << 8);
+        if (link >= link_limit || (level.has_next && link == 0) ||
+            (text_tail && level.tail.data[link] == 0)) {
+          return false;
+        }
+        own = below_lengths[static_cast<size_t>(link)];
       }
-      own = below_lengths[static_cast<size_t>(link)];
+      if (!top) {
+        // The lower levels walk up through the cache entry of the node itself.
+        const uint8_t* entry =
+            level.cache.data + kCacheEntrySize * (child & cache_mask);
+        if (Load32(entry + 4) == child && Load32(entry) != parent) return false;
+      }
+      const uint32_t length =
+          SaturatingAdd(own, parent == 0 ? 0 : (*lengths)[parent]);
+      (*lengths)[static_cast<size_t>(child)] = length;
+      if (length > *longest) *longest = length;
     }
-    if (!top) {
-      // The lower levels walk up through the cache entry of the node itself.
-      const uint8_t* entry =
-          level.cache.data + kCacheEntrySize * (child & cache_mask);
-      if (Load32(entry + 4) == child && Load32(entry) != parent) return false;
-    }
-    const uint32_t length =
-        SaturatingAdd(own, parent == 0 ? 0 : (*lengths)[parent]);
-    (*lengths)[static_cast<size_t>(child)] = length;
-    if (length > *longest) *longest = length;
   }
   if (root_children != level.num_l1_nodes) return false;
 
