@@ -77,8 +77,10 @@ std::string BuildPayload(const std::string& key, const std::string& value,
   return payload;
 }
 
+// A start of 2^19 or more sets the sign bit: pack in unsigned arithmetic.
 int PackRange(const RangeTable::Range& range) {
-  return (range.start << 12) | range.length;
+  return static_cast<int>((static_cast<uint32_t>(range.start) << 12) |
+                          static_cast<uint32_t>(range.length));
 }
 
 RangeTable::Range UnpackRange(int value) {
@@ -708,7 +710,7 @@ bool DATrieBasedDictionary::Validate(const PhraseTable& phrases,
         !trie.GetValue(group_key, &value)) {
       return false;
     }
-    return value == ((group_start << 12) | group_length);
+    return value == PackRange(RangeTable::Range{group_start, group_length});
   };
   for (int slot = ranges.NextValuePosition(1); slot >= 0;
        slot = ranges.NextValuePosition(static_cast<unsigned>(slot))) {

@@ -17,7 +17,10 @@
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/lib/internal/memory_chunk.h"
+#include "i18n/input/engine/lib/internal/phrase_table.h"
+#include "i18n/input/engine/lib/internal/range_table.h"
 #include "i18n/input/engine/lib/internal/section_format.h"
+#include "i18n/input/engine/t13n/internal/storage/da_trie.h"
 #include "testing/guarded_mmap.h"
 #include "testing/resign.h"
 #include "testing/string_persister.h"
@@ -627,6 +630,142 @@ TEST(DATrieBasedDictionaryTest, ChangesFailingHalfWayChangeNothing) {
     }
     EXPECT_TRUE(done);
   }
+}
+
+// A key takes at most 4,095 entries: its trie value holds the range length
+// in 12 bits.
+TEST(DATrieBasedDictionaryTest, A4096thEntryOfOneKeyIsRefused) {
+  auto d = NewDictionary();
+  for (int i = 0; i < DATrieBasedDictionary::kMaxEntriesPerKey; ++i) {
+    ASSERT_TRUE(d->Add("ab", "v" + std::to_string(i), i)) << i;
+  }
+  EXPECT_FALSE(d->Add("ab", "one more", 1));
+  EXPECT_EQ(DATrieBasedDictionary::kMaxEntriesPerKey,
+            static_cast<int>(
+                Walk(d.get(), "ab", DictionaryInterface::kFullMatchLookup)
+                    .size()));
+  // A stored entry still takes a new score, and other keys new entries.
+  EXPECT_TRUE(d->Add("ab", "v7", 9000));
+  EXPECT_TRUE(d->Add("b", "w", 1));
+  ExpectSavable(d.get());
+}
+
+// Dictionaries whose range tables hold more than 2^20 slots. A trie value
+// holds a range start below 2^20, so the limit is on where a range lands.
+// Built from the sections directly: keys of six letters, their ranges one
+// after another (of 100 and 200 slots, then 255 of 4,095, then the last of
+// 4,080, which starts below 2^20 and ends beyond it), every slot of a key
+// naming the key's one phrase.
+class LargeRangeTableTest : public ::testing::Test {
+ protected:
+  static constexpr int kKeys = 258;
+  static std::string Key(int i) {
+    std::string key(6, 'a');
+    for (int k = 5; k >= 0; --k, i /= 3) key[k] = static_cast<char>('a' + i % 3);
+    return key;
+  }
+  // The image; with `free_first` the first key's range is freed (and the
+  // key not stored), leaving free slots low down.
+  static std::string BuildImage(bool free_first,
+                                std::vector<RangeTable::Range>* ranges_out) {
+    PhraseTable phrases;
+    RangeTable ranges;
+    DATrie trie;
+    EXPECT_TRUE(phrases.Initialize());
+    EXPECT_TRUE(ranges.Initialize());
+    EXPECT_TRUE(trie.Initialize("abc", '?'));
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = Key(i);
+      std::string payload(8, '\0');
+      payload[1] = static_cast<char>(key.size());
+      StoreLittleEndian16(&payload[2], 1);
+      payload += key + "v";
+      int id = -1;
+      EXPECT_TRUE(phrases.AddPhrase(payload.data(), payload.size(), &id));
+      const int length =
+          i == 0 ? 100 : i == 1 ? 200 : i == kKeys - 1 ? 4080 : 4095;
+      RangeTable::Range range;
+      EXPECT_TRUE(ranges.AllocateRange(length, &range));
+      for (int slot = 0; slot < length; ++slot) {
+        EXPECT_TRUE(ranges.SetValue(range.start + slot, id));
+      }
+      ranges_out->push_back(range);
+      if (i == 0 && free_first) continue;
+      EXPECT_TRUE(trie.AddKeyValue(
+          key, static_cast<int>((static_cast<uint32_t>(range.start) << 12) |
+                                static_cast<uint32_t>(length))));
+    }
+    // Freed once every range is placed, so no growth merges it.
+    if (free_first) {
+      EXPECT_TRUE(ranges.Remove(ranges_out->front()));
+    }
+    StringPersister persister;
+    char checksum[8];
+    StoreLittleEndian64(checksum, DATrieBasedDictionary::GetChecksum(
+                                      phrases, ranges, trie));
+    EXPECT_TRUE(persister.Append("DICTION", 8));
+    EXPECT_TRUE(persister.Append(checksum, 8));
+    EXPECT_TRUE(phrases.Persist(&persister));
+    EXPECT_TRUE(ranges.Persist(&persister));
+    EXPECT_TRUE(trie.Persist(&persister));
+    return persister.bytes;
+  }
+  // Loads the image afresh.
+  static std::unique_ptr<DATrieBasedDictionary> Load(
+      const std::string& image) {
+    std::unique_ptr<DATrieBasedDictionary> d(
+        DictionaryFactory::CreateDATrieBasedDictionary());
+    EXPECT_EQ(image.size(), d->Load(MemoryChunk(new GuardedMMap(image))));
+    return d;
+  }
+  // Validates and saves, and the saved image loads with as many entries.
+  static void ExpectSavesWhole(DATrieBasedDictionary* d) {
+    EXPECT_TRUE(d->Validate());
+    const std::string image = PersistedImage(*d);
+    std::unique_ptr<DATrieBasedDictionary> again(
+        DictionaryFactory::CreateDATrieBasedDictionary());
+    EXPECT_EQ(image.size(), again->Load(MemoryChunk(new GuardedMMap(image))));
+    EXPECT_EQ(d->GetCount(), again->GetCount());
+  }
+};
+
+TEST_F(LargeRangeTableTest, FreeSlotsLowDownTakeNewEntries) {
+  std::vector<RangeTable::Range> ranges;
+  const std::string image = BuildImage(true, &ranges);
+  const RangeTable::Range& last = ranges.back();
+  ASSERT_GE(last.start + last.length, (1 << 20) + 2);
+  ASSERT_LT(last.start, 1 << 20);
+  auto d = Load(image);
+  // A new key lands in the free slots at the start.
+  EXPECT_TRUE(d->Add("a", "n", 1));
+  EXPECT_EQ(std::vector<Entry>({Entry("a", "n", 1)}),
+            Walk(d.get(), "a", DictionaryInterface::kFullMatchLookup));
+  // A key right after the free slots grows into them.
+  EXPECT_TRUE(d->Add(Key(1), "n", 1));
+  // The last key's range starts below 2^20 and grows at the end.
+  EXPECT_TRUE(d->Add(Key(kKeys - 1), "n", 1));
+  EXPECT_EQ(4081u, Walk(d.get(), Key(kKeys - 1),
+                       DictionaryInterface::kFullMatchLookup)
+                      .size());
+  ExpectSavesWhole(d.get());
+}
+
+TEST_F(LargeRangeTableTest, RangesThatWouldStartAt2To20AreRefused) {
+  std::vector<RangeTable::Range> ranges;
+  const std::string image = BuildImage(false, &ranges);
+  auto d = Load(image);
+  const int count = d->GetCount();
+  // No free slot below 2^20: a new key, or a key whose range has to move,
+  // would start at the end of the table.
+  EXPECT_FALSE(d->Add("a", "n", 1));
+  EXPECT_FALSE(d->Add(Key(0), "n", 1));
+  EXPECT_FALSE(d->Add(Key(1), "n", 1));
+  EXPECT_EQ(count, d->GetCount());
+  EXPECT_EQ(100u, Walk(d.get(), Key(0), DictionaryInterface::kFullMatchLookup)
+                      .size());
+  // The last key's range starts below 2^20 and may still grow at the end.
+  EXPECT_TRUE(d->Add(Key(kKeys - 1), "n", 1));
+  ExpectSavesWhole(d.get());
 }
 
 }  // namespace
