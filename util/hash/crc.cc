@@ -431,13 +431,17 @@ CRCWithWord<Word, kWordBytes>::WordStep(uint64_t v) const {
   // independent, whatever the optimisation flags.
   static_assert(kWordBytes == 4 || kWordBytes == 8, "4- or 8-byte words");
   if constexpr (kWordBytes == 8) {
-    return (word_[7][v & 0xFF] ^ word_[6][(v >> 8) & 0xFF]) ^
-           (word_[5][(v >> 16) & 0xFF] ^ word_[4][(v >> 24) & 0xFF]) ^
-           (word_[3][(v >> 32) & 0xFF] ^ word_[2][(v >> 40) & 0xFF]) ^
-           (word_[1][(v >> 48) & 0xFF] ^ word_[0][(v >> 56) & 0xFF]);
+    // Two 32-bit halves: shorter shifts, and the top bytes need no mask.
+    const uint32_t a = static_cast<uint32_t>(v);
+    const uint32_t b = static_cast<uint32_t>(v >> 32);
+    return (word_[7][a & 0xFF] ^ word_[6][(a >> 8) & 0xFF]) ^
+           (word_[5][(a >> 16) & 0xFF] ^ word_[4][a >> 24]) ^
+           (word_[3][b & 0xFF] ^ word_[2][(b >> 8) & 0xFF]) ^
+           (word_[1][(b >> 16) & 0xFF] ^ word_[0][b >> 24]);
   } else {
-    return (word_[3][v & 0xFF] ^ word_[2][(v >> 8) & 0xFF]) ^
-           (word_[1][(v >> 16) & 0xFF] ^ word_[0][(v >> 24) & 0xFF]);
+    const uint32_t a = static_cast<uint32_t>(v);
+    return (word_[3][a & 0xFF] ^ word_[2][(a >> 8) & 0xFF]) ^
+           (word_[1][(a >> 16) & 0xFF] ^ word_[0][a >> 24]);
   }
 }
 
