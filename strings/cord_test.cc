@@ -149,7 +149,8 @@ TEST(CordTest, CopiesShareAndSurviveChanges) {
     ExpectContent(b, s.substr(10) + "ta");
     Cord c;
     c = a;
-    c = c;  // self-assignment keeps the content
+    const Cord& same = c;
+    c = same;  // self-assignment keeps the content
     ExpectContent(c, s);
     c.CopyFrom(c);
     ExpectContent(c, s);
