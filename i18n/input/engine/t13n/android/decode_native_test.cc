@@ -26,7 +26,7 @@ namespace {
 using t13n::DecodeRequest;
 using t13n::DecodeResponse;
 
-#define PKG "com/norvex/android/apps/inputmethod/libs/t13n/"
+#define PKG NORVEX_T13N_JAVA_PACKAGE "/"
 
 // Remembers the last request and answers with a fixed response.
 class RecordingDecoder : public t13n::DecoderInterface {
