@@ -67,6 +67,7 @@ bool EqualUint64Vectors(const std::vector<uint64_t>& a,
 
 const size_t Soundexer::kMaxSoundexVectors;
 const size_t Soundexer::kMaxSoundexElements;
+const size_t Soundexer::kMaxMatchPairs;
 
 Soundexer::Soundexer()
     : optional_mask_(0),
@@ -368,7 +369,14 @@ bool Soundexer::MatchPair(const std::string& word_a, const std::string& word_b,
     SortAndDedup(&a);
     SortAndDedup(&b);
   }
-  return MatchAny(a, b);
+  size_t left = kMaxMatchPairs;
+  for (const SoundexVector& va : a) {
+    for (const SoundexVector& vb : b) {
+      if (left-- == 0) return false;
+      if (Match(va, vb)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace t13n

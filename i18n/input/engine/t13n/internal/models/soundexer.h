@@ -63,6 +63,9 @@ class Soundexer {
   // And its vectors hold at most this many masks in all, so that a file
   // with very long label strings cannot make one word take unbounded memory.
   static const size_t kMaxSoundexElements = size_t{1} << 20;
+  // MatchPair compares at most this many pairs of vectors, so that two
+  // words of 10,000 vectors each cannot keep a caller waiting for seconds.
+  static const size_t kMaxMatchPairs = 100000;
 
   // Empty tables, masks 0, no mapping.
   Soundexer();
@@ -121,7 +124,9 @@ class Soundexer {
   bool MatchAll(const SoundexVectors& a, const SoundexVectors& b) const;
 
   // Whether `word_a` under `language_a` and `word_b` under `language_b`
-  // sound alike. A language without rules matches nothing.
+  // sound alike. A language without rules matches nothing. The pairs are
+  // tried as MatchAny does (on the sorted distinct vectors when there are
+  // many), and only the first kMaxMatchPairs of them.
   bool MatchPair(const std::string& word_a, const std::string& word_b,
                  const std::string& language_a,
                  const std::string& language_b) const;

@@ -445,6 +445,52 @@ TEST(SoundexerLimitsTest, ExpansionStopsAtTenThousandVectors) {
   EXPECT_TRUE(s->MatchPair("aaa", "BBB", "xx", "yy"));
 }
 
+// Two words whose first matching pair lies at a chosen place: word "Z" of
+// language "yy" has `silent_variants` vectors that share no class with
+// anything in "xx" ([c], [c, c], ...; c is class 0, so they sort first),
+// then [a]; 20 a's in "xx" give 10,000 vectors of a's and b's, the first of
+// them all a's. The first match is pair silent_variants x 10,000.
+TEST(SoundexerLimitsTest, MatchPairComparesAtMostTheCappedPairs) {
+  for (const size_t silent_variants : {9, 10}) {
+    SoundexRuleProto proto;
+    proto.add_soundex_class()->add_sound_label("c");
+    proto.add_soundex_class()->add_sound_label("a");
+    proto.add_soundex_class()->add_sound_label("b");
+    SoundexRuleProto_RuleSet* xx = proto.add_rule_set();
+    xx->set_language("xx");
+    for (const char* labels : {"a", "b"}) {
+      SoundexRuleProto_RuleSet_Rule* rule = xx->add_rule();
+      rule->set_token("a");
+      rule->set_sound_label(labels);
+    }
+    SoundexRuleProto_RuleSet* yy = proto.add_rule_set();
+    yy->set_language("yy");
+    for (size_t k = 1; k <= silent_variants + 1; ++k) {
+      SoundexRuleProto_RuleSet_Rule* rule = yy->add_rule();
+      rule->set_token("Z");
+      rule->set_sound_label(k <= silent_variants ? std::string(k, 'c') : "a");
+    }
+    Soundexer s;
+    ASSERT_TRUE(s.LoadFromMMap(new GuardedMMap(proto.SerializeAsString())));
+    const std::string many(20, 'a');
+    const Vecs a = Generate(s, "Z", "yy");
+    const Vecs b = Generate(s, many, "xx");
+    ASSERT_EQ(silent_variants + 1, a.size());
+    ASSERT_EQ(Soundexer::kMaxSoundexVectors, b.size());
+    // The first matching pair in the order MatchAny tries them.
+    size_t first = 0;
+    while (first < a.size() * b.size() &&
+           !s.Match(a[first / b.size()], b[first % b.size()])) {
+      ++first;
+    }
+    ASSERT_EQ(silent_variants * b.size(), first);
+    EXPECT_TRUE(s.MatchAny(a, b));
+    EXPECT_EQ(first < Soundexer::kMaxMatchPairs,
+              s.MatchPair("Z", many, "yy", "xx"))
+        << silent_variants;
+  }
+}
+
 // Former fault: expanding a word copied each of up to 10,000 vectors in
 // full, so a file with long label strings could make one word of 40
 // characters take gigabytes. The masks of all vectors of a word are capped.
