@@ -89,7 +89,10 @@ class UserDictionary : public UserDictionaryInterface {
   bool Clear() override;
   // Writes kVersion, the timestamp, type 1 and the dictionary image. The
   // whole file is built in memory first and handed to `persister` in one
-  // Append, so a failure (or a sink that refuses it) writes nothing.
+  // Append, so a failure (or a sink that refuses it) writes nothing. The
+  // sections no change has copied are read from the loaded file's mapping:
+  // to save over that file, use a sink that leaves it in place until the
+  // new file is complete (FileStoragePersister renames on Close).
   bool Persist(StoragePersisterInterface* persister) const override;
 
   // Takes ownership of `mmap` whatever the result. On a successful read the
