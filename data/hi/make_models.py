@@ -50,17 +50,18 @@ CONSONANT_SPELLINGS = {
     "g": [("ग", 1.0), ("ग" + NUKTA, 0.2)],
     "gh": [("घ", 1.0), ("ग" + NUKTA, 0.3)],
     "ch": [("च", 1.0), ("छ", 0.5)],
-    "chh": [("छ", 1.0)],
+    "chh": [("छ", 1.0), ("च्छ", 0.6)],
     "cch": [("च्छ", 1.0)],
     "cchh": [("च्छ", 1.0)],
     "j": [("ज", 1.0), ("ज" + NUKTA, 0.3)],
     "jh": [("झ", 1.0)],
-    "z": [("ज" + NUKTA, 1.0), ("ज", 0.7)],
+    "z": [("ज" + NUKTA, 1.0), ("ज", 0.4)],
     "t": [("त", 1.0), ("ट", 0.7)],
     "th": [("थ", 1.0), ("ठ", 0.6)],
-    "d": [("द", 1.0), ("ड", 0.7), ("ड" + NUKTA, 0.3)],
-    "dh": [("ध", 1.0), ("ढ", 0.6), ("ढ" + NUKTA, 0.4)],
+    "d": [("द", 1.0), ("ड" + NUKTA, 0.8), ("ड", 0.5)],
+    "dh": [("ध", 1.0), ("ढ" + NUKTA, 0.6), ("ढ", 0.5)],
     "n": [("न", 1.0), ("ण", 0.3)],
+    "nn": [("न", 0.4)],
     "p": [("प", 1.0)],
     "ph": [("फ", 1.0), ("फ" + NUKTA, 0.5)],
     "f": [("फ" + NUKTA, 1.0), ("फ", 0.7)],
@@ -105,7 +106,7 @@ VOWEL_SPELLINGS = {
     "oo": [("ऊ", 1.0), ("उ", 0.3)],
     "uu": [("ऊ", 0.8)],
     "e": [("ए", 1.0), ("ऐ", 0.3), ("ई", 0.2)],
-    "ai": [("ऐ", 1.0), ("ए", 0.3)],
+    "ai": [("ऐ", 1.0), ("ए", 0.1)],
     "ae": [("ऐ", 0.5)],
     "ay": [("ए", 0.3)],
     "ei": [("ए", 0.5)],
@@ -118,7 +119,7 @@ VOWEL_SPELLINGS = {
 # At the end of a word the short spellings usually stand for the long
 # vowels: "pani" is पानी, "accha" is अच्छा.
 FINAL_VOWEL_SPELLINGS = {
-    "a": [("आ", 1.0), ("अ", 0.5)],
+    "a": [("आ", 1.0), ("अ", 0.2)],
     "aa": [("आ", 1.0)],
     "i": [("ई", 1.0), ("इ", 0.4)],
     "ee": [("ई", 1.0)],
@@ -129,34 +130,54 @@ FINAL_VOWEL_SPELLINGS = {
     "e": [("ए", 1.0), ("ई", 0.2)],
     "ey": [("ए", 0.6)],
     "ay": [("ए", 0.4)],
-    "ai": [("ऐ", 1.0), ("ए", 0.3)],
+    "ai": [("ऐ", 1.0), ("ए", 0.1)],
     "ae": [("ऐ", 0.5)],
     "o": [("ओ", 1.0)],
+    "oh": [("ओ", 1.0)],
     "au": [("औ", 1.0)],
     "ou": [("औ", 0.6)],
+}
+
+# Endings that are a vowel and a consonant: "chai" is चाय, "gaay" गाय.
+FINAL_SPECIAL_ENDINGS = {
+    "ai": [("ाय", 0.5)],
+    "aay": [("ाय", 1.0)],
+    "aai": [("ाई", 0.6)],
+    "ye": [("ए", 0.8)],
+    "eh": [("ह", 0.5)],
 }
 
 # Nasal endings typed loosely: spelling -> [(sign sequence, weight)] after a
 # consonant. "mein" is में, "hain" हैं, "logon" लोगों, "hoon" हूँ.
 NASAL_ENDINGS = {
     "n": [(ANUSVARA, 0.3)],
-    "an": [("ां", 0.3), ("ाँ", 0.2)],
-    "aan": [("ां", 0.6), ("ाँ", 0.4)],
+    "an": [("ाँ", 0.5), ("ां", 0.4)],
+    "aan": [("ाँ", 0.8), ("ां", 0.6)],
     "en": [("ें", 0.6), ("ीं", 0.2)],
     "ein": [("ें", 1.0)],
-    "ain": [("ैं", 1.0), ("ें", 0.4)],
+    "ain": [("ैं", 1.0)],
     "in": [("ीं", 0.5), ("िं", 0.2)],
     "een": [("ीं", 0.8)],
     "on": [("ों", 0.6), ("ौं", 0.1)],
     "oon": [("ूं", 0.6), ("ूँ", 0.6)],
     "un": [("ुं", 0.2), ("ूं", 0.2)],
-    "aun": [("ौं", 0.6)],
+    "aun": [("ौं", 0.3)],
 }
 
-# Nasals inside a word, before a consonant: anusvara or chandrabindu.
+# Nasals inside a word, before a consonant: anusvara or chandrabindu. The
+# bare n before a consonant is less often न: the lattice's virama form न्
+# scores half as much again as a plain join, so न is weighted down here.
 INNER_NASALS = {
-    "n": [(ANUSVARA, 0.6), (CHANDRABINDU, 0.2)],
+    "n": [(ANUSVARA, 1.0), (CHANDRABINDU, 0.3)],
     "m": [(ANUSVARA, 0.3)],
+}
+INNER_NASAL_CONSONANT = {"n": 0.6}
+
+# Inside a word: the long a nasalised (आँख, पाँच, दाँत) and the schwa typed
+# as e before h (रहना typed "rehna").
+INNER_SPECIAL = {
+    "aan": [("ाँ", 1.0), ("ां", 0.6)],
+    "eh": [("ह", 0.5)],
 }
 
 
@@ -179,6 +200,9 @@ class Table:
             self.order.append(key)
         targets = self.entries[key]
         targets[target] = max(targets.get(target, 0.0), weight)
+
+    def set(self, kind, source, target, weight):
+        self.entries[(kind, source)][target] = weight
 
     def write(self, out):
         for kind, source in self.order:
@@ -219,7 +243,7 @@ def build_segment_mappings():
             for vowel, vweight in vtargets:
                 if SIGN[vowel]:
                     table.add(kind, vspelling, SIGN[vowel], vweight)
-                table.add(kind, vspelling, vowel, 0.5 * vweight)
+                table.add(kind, vspelling, vowel, 0.8 * vweight)
     for spelling, targets in NASAL_ENDINGS.items():
         for target, weight in targets:
             table.add("SUFFIX", spelling, target, weight)
@@ -233,6 +257,21 @@ def build_segment_mappings():
     for spelling, targets in INNER_NASALS.items():
         for target, weight in targets:
             table.add("SIMPLE", spelling, target, weight)
+    for spelling, weight in INNER_NASAL_CONSONANT.items():
+        for target, _ in CONSONANT_SPELLINGS[spelling][:1]:
+            table.set("SIMPLE", spelling, target, weight)
+    for spelling, targets in INNER_SPECIAL.items():
+        for target, weight in targets:
+            table.add("SIMPLE", spelling, target, weight)
+            if spelling.startswith("a"):
+                table.add("PREFIX", spelling, "आ" + target[1:], weight)
+    for spelling, targets in FINAL_SPECIAL_ENDINGS.items():
+        for target, weight in targets:
+            table.add("SUFFIX", spelling, target, weight)
+            for cspelling, ctargets in CONSONANT_SPELLINGS.items():
+                for ctarget, cweight in ctargets:
+                    table.add("SUFFIX", cspelling + spelling, ctarget + target,
+                              cweight * weight)
     # The first letter of a word: vowels stand as letters.
     for vspelling, vtargets in VOWEL_SPELLINGS.items():
         for vowel, vweight in vtargets:
@@ -308,6 +347,8 @@ def write_target_alphabet(path):
     add('validators { regex: "(?:%VOWEL_SIGN%|%VOWEL%)%VOWEL_SIGN%" match_result: false }')
     add('validators { regex: "%VOWEL_SUPPRESSOR%(?:%VOWEL_SIGN%|%VOWEL%|%NON_VOWEL_SIGN%)" match_result: false }')
     add('validators { regex: "(?:%VOWEL%|%NON_VOWEL_SIGN%)' + NUKTA + '" match_result: false }')
+    add("# A consonant carries its own a: the letter अ never follows one.")
+    add('validators { regex: "(?:%CONSONANT%|' + NUKTA + ')अ" match_result: false }')
     add("# Every character of a word is one of the script.")
     add('validators { regex: "(?:%CONSONANT%|%VOWEL%|%VOWEL_SIGN%|%NON_VOWEL_SIGN%|%DIGIT%|%JOINER%)+" full_match: true match_result: true }')
     add("# Joiners are dropped when texts are compared (C-escaped patterns,")

@@ -13,11 +13,13 @@ as base letter + nukta, the form both lists mostly use.
 Scores: word counts over the Hindi text that Debian packages ship, the
 Hindi message catalogues (/usr/share/locale/hi/LC_MESSAGES/*.mo, read with
 msgunfmt) of the packages installed here. The rule, for a word seen c times:
-  score = base + round(400 * log2(1 + c))
-where base is 200 for a word that both lists carry and 100 for a word of
-one list only; so an unseen word scores 100 or 200, a word seen once 500 or
-600, seen 100 times about 2800. The catalogues are user-interface text, so words of everyday speech
-are mostly unseen; the grammatical words (है, में, के, नहीं) are seen often.
+  score = base + round(100 * log2(1 + c))
+where base is 400 for a word that both lists carry, 100 for a word of the
+hunspell list only and 20 for a word of the aspell list only; so an unseen
+word scores 400, 100 or 20, a word seen once 100 more, a word seen 100 times
+about 665 more. The catalogues are user-interface text, so words of
+everyday speech are mostly unseen; the grammatical words (है, में, के, नहीं)
+are seen often.
 """
 
 import collections
@@ -34,6 +36,14 @@ CWL = "/usr/share/aspell/hi.cwl.gz"
 CATALOGUES = "/usr/share/locale/hi/LC_MESSAGES/*.mo"
 
 NUKTA_FORMS = {chr(0x958 + i): base + "\u093c" for i, base in enumerate("कखगजडढफय")}
+# The base score by the lists that carry a word: a word of both lists is
+# most likely a common one, a word of the long aspell list alone most likely
+# a rare or derived form.
+BASE = {
+    frozenset(["hunspell", "aspell"]): 400,
+    frozenset(["hunspell"]): 100,
+    frozenset(["aspell"]): 20,
+}
 WORD = re.compile("[\u0900-\u097f]+")
 
 
@@ -52,15 +62,12 @@ def main():
     aspell = subprocess.run("gzip -dc '%s' | precat" % CWL, shell=True, check=True,
                             capture_output=True, text=True, encoding="utf-8").stdout
     aspell = [normalise(line.strip()) for line in aspell.split("\n")]
-    lists = collections.Counter()
-    words = []
-    for source in (hunspell, aspell):
-        for word in set(source):
+    lists = collections.defaultdict(set)
+    for name, source in (("hunspell", hunspell), ("aspell", aspell)):
+        for word in source:
             if word and WORD.fullmatch(word):
-                if word not in lists:
-                    words.append(word)
-                lists[word] += 1
-    words.sort()
+                lists[word].add(name)
+    words = sorted(lists)
     counts = collections.Counter()
     catalogues = sorted(glob.glob(CATALOGUES))
     for path in catalogues:
@@ -77,8 +84,8 @@ def main():
                   "# over %d Hindi message catalogues (see README.md).\n"
                   % len(catalogues))
         for word in words:
-            base = 200 if lists[word] > 1 else 100
-            score = base + round(400 * math.log2(1 + counts[word]))
+            base = BASE[frozenset(lists[word])]
+            score = base + round(100 * math.log2(1 + counts[word]))
             out.write("%s\t%d\n" % (word, score))
     print("make_word_list: %d words, %d seen in %d catalogues"
           % (len(words), sum(1 for w in words if counts[w]), len(catalogues)))
