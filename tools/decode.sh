@@ -7,7 +7,8 @@
 #   ./tools/decode.sh < words.txt             # or one a line on standard input
 #   ./tools/decode.sh --help                  # options
 # The build directory is build/release unless NORVEX_BUILD_DIR names another.
-# Set-up and build messages go to standard error, and only when they fail.
+# Set-up and build messages go to standard error, and only when they fail;
+# they never read standard input, which stays the host's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${NORVEX_BUILD_DIR:-build/release}
@@ -18,7 +19,7 @@ if [ ! -x "$dir/i18n/input/engine/t13n/android/tools/norvex_decode" ]; then
 fi
 if ! { ./tools/setup.sh &&
        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$dir" -j "$(nproc)" --target norvex_decode; } >"$log" 2>&1; then
+       cmake --build "$dir" -j "$(nproc)" --target norvex_decode; } </dev/null >"$log" 2>&1; then
   cat "$log" >&2
   echo "decode: set-up or build failed (output above)" >&2
   exit 1
