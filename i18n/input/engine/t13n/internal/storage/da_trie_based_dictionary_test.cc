@@ -632,33 +632,22 @@ TEST(DATrieBasedDictionaryTest, ChangesFailingHalfWayChangeNothing) {
   }
 }
 
-// A key takes at most 4,095 entries: its trie value holds the range length
-// in 12 bits.
-TEST(DATrieBasedDictionaryTest, A4096thEntryOfOneKeyIsRefused) {
-  auto d = NewDictionary();
-  for (int i = 0; i < DATrieBasedDictionary::kMaxEntriesPerKey; ++i) {
-    ASSERT_TRUE(d->Add("ab", "v" + std::to_string(i), i)) << i;
-  }
-  EXPECT_FALSE(d->Add("ab", "one more", 1));
-  EXPECT_EQ(DATrieBasedDictionary::kMaxEntriesPerKey,
-            static_cast<int>(
-                Walk(d.get(), "ab", DictionaryInterface::kFullMatchLookup)
-                    .size()));
-  // A stored entry still takes a new score, and other keys new entries.
-  EXPECT_TRUE(d->Add("ab", "v7", 9000));
-  EXPECT_TRUE(d->Add("b", "w", 1));
-  ExpectSavable(d.get());
-}
-
-// Dictionaries whose range tables hold more than 2^20 slots. A trie value
-// holds a range start below 2^20, so the limit is on where a range lands.
-// Built from the sections directly: keys of six letters, their ranges one
-// after another (of 100 and 200 slots, then 255 of 4,095, then the last of
-// 4,080, which starts below 2^20 and ends beyond it), every slot of a key
-// naming the key's one phrase.
-class LargeRangeTableTest : public ::testing::Test {
+// Dictionaries near the limits of a trie value, (range start << 12) |
+// range length, built from the sections directly: keys of six letters with
+// ranges of given lengths one after another, every slot of a key naming the
+// key's one phrase (the checks look at keys, not at distinct phrases).
+class BuiltImageTest : public ::testing::Test {
  protected:
+  // Ranges of 100 and 200 slots, then 255 of 4,095, then the last of 4,080,
+  // which starts below 2^20 and ends beyond 2^20 + 2.
   static constexpr int kKeys = 258;
+  static std::vector<int> LargeLayout() {
+    std::vector<int> lengths(kKeys, 4095);
+    lengths[0] = 100;
+    lengths[1] = 200;
+    lengths[kKeys - 1] = 4080;
+    return lengths;
+  }
   static std::string Key(int i) {
     std::string key(6, 'a');
     for (int k = 5; k >= 0; --k, i /= 3) key[k] = static_cast<char>('a' + i % 3);
@@ -666,7 +655,8 @@ class LargeRangeTableTest : public ::testing::Test {
   }
   // The image; with `free_first` the first key's range is freed (and the
   // key not stored), leaving free slots low down.
-  static std::string BuildImage(bool free_first,
+  static std::string BuildImage(const std::vector<int>& lengths,
+                                bool free_first,
                                 std::vector<RangeTable::Range>* ranges_out) {
     PhraseTable phrases;
     RangeTable ranges;
@@ -674,16 +664,15 @@ class LargeRangeTableTest : public ::testing::Test {
     EXPECT_TRUE(phrases.Initialize());
     EXPECT_TRUE(ranges.Initialize());
     EXPECT_TRUE(trie.Initialize("abc", '?'));
-    for (int i = 0; i < kKeys; ++i) {
-      const std::string key = Key(i);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+      const std::string key = Key(static_cast<int>(i));
       std::string payload(8, '\0');
       payload[1] = static_cast<char>(key.size());
       StoreLittleEndian16(&payload[2], 1);
       payload += key + "v";
       int id = -1;
       EXPECT_TRUE(phrases.AddPhrase(payload.data(), payload.size(), &id));
-      const int length =
-          i == 0 ? 100 : i == 1 ? 200 : i == kKeys - 1 ? 4080 : 4095;
+      const int length = lengths[i];
       RangeTable::Range range;
       EXPECT_TRUE(ranges.AllocateRange(length, &range));
       for (int slot = 0; slot < length; ++slot) {
@@ -729,9 +718,30 @@ class LargeRangeTableTest : public ::testing::Test {
   }
 };
 
-TEST_F(LargeRangeTableTest, FreeSlotsLowDownTakeNewEntries) {
+// A key takes at most 4,095 entries: the trie value holds the range length
+// in 12 bits.
+TEST_F(BuiltImageTest, A4096thEntryOfOneKeyIsRefused) {
   std::vector<RangeTable::Range> ranges;
-  const std::string image = BuildImage(true, &ranges);
+  auto d = Load(BuildImage({DATrieBasedDictionary::kMaxEntriesPerKey, 3},
+                           false, &ranges));
+  EXPECT_FALSE(d->Add(Key(0), "one more", 1));
+  EXPECT_EQ(DATrieBasedDictionary::kMaxEntriesPerKey,
+            static_cast<int>(
+                Walk(d.get(), Key(0), DictionaryInterface::kFullMatchLookup)
+                    .size()));
+  // The stored entry still takes a new score, and other keys new entries.
+  EXPECT_TRUE(d->Add(Key(0), "v", 9000));
+  EXPECT_TRUE(d->Add(Key(1), "w", 1));
+  EXPECT_EQ(4u, Walk(d.get(), Key(1), DictionaryInterface::kFullMatchLookup)
+                    .size());
+  ExpectSavesWhole(d.get());
+}
+
+// A trie value holds a range start below 2^20: in a range table of more
+// than 2^20 slots the limit is on where a range lands.
+TEST_F(BuiltImageTest, FreeSlotsLowDownTakeNewEntries) {
+  std::vector<RangeTable::Range> ranges;
+  const std::string image = BuildImage(LargeLayout(), true, &ranges);
   const RangeTable::Range& last = ranges.back();
   ASSERT_GE(last.start + last.length, (1 << 20) + 2);
   ASSERT_LT(last.start, 1 << 20);
@@ -750,9 +760,9 @@ TEST_F(LargeRangeTableTest, FreeSlotsLowDownTakeNewEntries) {
   ExpectSavesWhole(d.get());
 }
 
-TEST_F(LargeRangeTableTest, RangesThatWouldStartAt2To20AreRefused) {
+TEST_F(BuiltImageTest, RangesThatWouldStartAt2To20AreRefused) {
   std::vector<RangeTable::Range> ranges;
-  const std::string image = BuildImage(false, &ranges);
+  const std::string image = BuildImage(LargeLayout(), false, &ranges);
   auto d = Load(image);
   const int count = d->GetCount();
   // No free slot below 2^20: a new key, or a key whose range has to move,
