@@ -75,6 +75,21 @@ if decode 0 --suggestions=2 --completions=0 pani; then
   ! grep -q ' completion ' "$work/out" || fail "--completions=0 printed a completion"
 fi
 
+# One suggestion leaves no place for a completion unless -c asks for one.
+if decode 0 -n 1 ghar; then
+  [ "$(grep -c '^  [0-9]' "$work/out")" -eq 1 ] && [ "$(first_candidate 1)" = "घर" ] ||
+    fail "-n 1: $(cat "$work/out")"
+fi
+
+# --verbose names every enrolled model file, and the engine logs nothing
+# on a normal run.
+if decode 0 -v namaste 123; then
+  grep -q -x "decode: enrolled t13n.model.word_dictionary from .*/word_dictionary.bin" "$work/err" ||
+    fail "--verbose: word dictionary not listed: $(cat "$work/err")"
+  others=$(grep -v '^decode: enrolled t13n\.model\.[a-z_]* from ' "$work/err")
+  [ -z "$others" ] || fail "log lines on a normal run: $others"
+fi
+
 # Words without candidates are ordinary answers, and the words after them
 # are still decoded.
 long=$(printf 'a%.0s' {1..41})

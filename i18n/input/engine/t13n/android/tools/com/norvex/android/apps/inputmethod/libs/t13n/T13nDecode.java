@@ -70,7 +70,8 @@ public final class T13nDecode {
           + "options:\n"
           + "  -l, --language CODE     language (default hi)\n"
           + "  -n, --suggestions N     candidates per word, 1 or more (default 5)\n"
-          + "  -c, --completions N     places of those for completions (default 1)\n"
+          + "  -c, --completions N     places of those for completions, less than the\n"
+          + "                          suggestions (default 1; 0 with one suggestion)\n"
           + "  -m, --models DIR        folder of the language's model files\n"
           + "                          (default: the sample models the build makes)\n"
           + "  -v, --verbose           list the enrolled models; keep the engine's log\n"
@@ -81,7 +82,8 @@ public final class T13nDecode {
 
   private String language = "hi";
   private int suggestions = 5;
-  private int completions = 1;
+  /** -1 until -c names it: then 1, or 0 when only one suggestion is asked for. */
+  private int completions = -1;
   private String modelsDir;
   private boolean verbose;
   private boolean help;
@@ -173,7 +175,9 @@ public final class T13nDecode {
           break;
       }
     }
-    if (!help && completions >= suggestions && completions > 0) {
+    if (completions < 0) {
+      completions = suggestions > 1 ? 1 : 0;
+    } else if (!help && completions >= suggestions && completions > 0) {
       throw new UserError(STATUS_USAGE,
           "--completions must be less than --suggestions (" + suggestions + ")");
     }
