@@ -2,6 +2,7 @@
 
 #include "i18n/input/engine/t13n/android/jni_test_vm.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@ JNIEnv* TestJniEnv() {
     // the encoding of the engine, whatever the locale.
     std::vector<std::string> texts = {"-Xcheck:jni", "-Xrs",
                                       "-Dfile.encoding=UTF-8"};
+    const char* class_path = std::getenv("NORVEX_TEST_JAVA_CLASS_PATH");
 #ifdef NORVEX_JAVA_CLASSES_DIR
-    texts.push_back(std::string("-Djava.class.path=") +
-                    NORVEX_JAVA_CLASSES_DIR);
+    if (class_path == nullptr) class_path = NORVEX_JAVA_CLASSES_DIR;
 #endif
+    if (class_path != nullptr) {
+      texts.push_back(std::string("-Djava.class.path=") + class_path);
+    }
     std::vector<JavaVMOption> options(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
       options[i].optionString = const_cast<char*>(texts[i].c_str());
