@@ -67,16 +67,16 @@ TEST_F(MLDecoderTest, StatisticalCandidatesThroughTheWholeDecode) {
   ASSERT_EQ(2u, response.candidate_lists.size());
   EXPECT_EQ(1, response.candidate_lists[0].segment_index);
   EXPECT_EQ(2, response.candidate_lists[1].segment_index);
-  // The static transliterator sees the text as typed and skips the
-  // unmapped "M"; its result follows with 0.5 and is re-cased too.
+  // The static transliterator reads the capital "M" through its lower case
+  // (its spellings are lower case); re-cased, its result repeats the
+  // statistical one and is dropped. Former fault: the "M" was skipped and
+  // "Осква" followed with 0.5.
   const std::vector<DecodeResponse::Candidate>& capital =
       response.candidate_lists[0].candidates;
-  ASSERT_EQ(2u, capital.size());
+  ASSERT_EQ(1u, capital.size());
   EXPECT_EQ("Москва", capital[0].text);
   EXPECT_EQ(1.0f, capital[0].score);
   EXPECT_EQ(kCandidateNormal, capital[0].type);
-  EXPECT_EQ("Осква", capital[1].text);
-  EXPECT_EQ(0.5f, capital[1].score);
   // In lower case the static result repeats the statistical one.
   const std::vector<DecodeResponse::Candidate>& lower =
       response.candidate_lists[1].candidates;

@@ -24,8 +24,6 @@ namespace t13n {
 
 namespace {
 
-const char kVowelSuppressorLabel[] = "VOWEL_SUPPRESSOR";
-
 // Weight of the whole word's PREFIX and SUFFIX mappings at the word's start.
 const float kWholeWordWeight = 2.0f;
 // Factor of a target segment of two or more characters, and of the conjunct
@@ -317,26 +315,20 @@ void MLTransliterator::CombineSegments(const std::string& source_prefix,
                                        const ScoreTable& suffix_table,
                                        std::string* key,
                                        ScoreTable* out) const {
-  // The conditions of IsViramaCombinationPossible, each evaluated once: the
-  // source side per split point, the target side per table entry.
+  // The conjunct test, its halves each evaluated once: the source side per
+  // split point, the target side per table entry.
   const bool source_joins =
-      !vowel_suppressor.empty() &&
-      source_alphabet_->IsConsonant(
-          LangAlphabet::GetUTF8Char(source_suffix, 0)) &&
-      source_alphabet_->IsConsonant(LastUTF8Char(source_prefix));
+      SourceSegmentsJoin(vowel_suppressor, source_prefix, source_suffix);
   std::vector<bool> prefix_joins;
   if (source_joins) {
     prefix_joins.reserve(prefix_table.size());
     for (const auto& p : prefix_table) {
-      prefix_joins.push_back(
-          target_alphabet_->IsConsonant(LastUTF8Char(p.first)));
+      prefix_joins.push_back(TargetPrefixJoins(p.first));
     }
   }
 
   for (const auto& s : suffix_table) {
-    const bool suffix_joins =
-        source_joins &&
-        target_alphabet_->IsConsonant(LangAlphabet::GetUTF8Char(s.first, 0));
+    const bool suffix_joins = source_joins && TargetSuffixJoins(s.first);
     size_t index = 0;
     for (const auto& p : prefix_table) {
       const float score = p.second * s.second;
@@ -354,16 +346,32 @@ void MLTransliterator::CombineSegments(const std::string& source_prefix,
   }
 }
 
+bool MLTransliterator::SourceSegmentsJoin(
+    const std::string& vowel_suppressor, const std::string& source_prefix,
+    const std::string& source_suffix) const {
+  return !vowel_suppressor.empty() &&
+         source_alphabet_->IsConsonant(
+             LangAlphabet::GetUTF8Char(source_suffix, 0)) &&
+         source_alphabet_->IsConsonant(LastUTF8Char(source_prefix));
+}
+
+bool MLTransliterator::TargetSuffixJoins(
+    const std::string& target_suffix) const {
+  return target_alphabet_->IsConsonant(
+      LangAlphabet::GetUTF8Char(target_suffix, 0));
+}
+
+bool MLTransliterator::TargetPrefixJoins(
+    const std::string& target_prefix) const {
+  return target_alphabet_->IsConsonant(LastUTF8Char(target_prefix));
+}
+
 bool MLTransliterator::IsViramaCombinationPossible(
     const std::string& target_prefix, const std::string& target_suffix,
     const std::string& source_prefix, const std::string& source_suffix) const {
-  return !target_alphabet_->Get(kVowelSuppressorLabel).empty() &&
-         source_alphabet_->IsConsonant(
-             LangAlphabet::GetUTF8Char(source_suffix, 0)) &&
-         source_alphabet_->IsConsonant(LastUTF8Char(source_prefix)) &&
-         target_alphabet_->IsConsonant(
-             LangAlphabet::GetUTF8Char(target_suffix, 0)) &&
-         target_alphabet_->IsConsonant(LastUTF8Char(target_prefix));
+  return SourceSegmentsJoin(target_alphabet_->Get(kVowelSuppressorLabel),
+                            source_prefix, source_suffix) &&
+         TargetSuffixJoins(target_suffix) && TargetPrefixJoins(target_prefix);
 }
 
 void MLTransliterator::InsertViramaCombinedVariant(

@@ -173,6 +173,17 @@ class MLTransliterator {
                        const ScoreTable& suffix_table, std::string* key,
                        ScoreTable* out) const;
 
+  // The halves of IsViramaCombinationPossible, which the lattice's
+  // combination step evaluates apart: the target has a vowel suppressor
+  // (`vowel_suppressor` not empty) and the source segments meet at two
+  // consonants; the target suffix starts, the target prefix ends, with a
+  // consonant.
+  bool SourceSegmentsJoin(const std::string& vowel_suppressor,
+                          const std::string& source_prefix,
+                          const std::string& source_suffix) const;
+  bool TargetSuffixJoins(const std::string& target_suffix) const;
+  bool TargetPrefixJoins(const std::string& target_prefix) const;
+
   const LangAlphabet* const source_alphabet_;    // borrowed, never null
   const LangAlphabet* const target_alphabet_;    // borrowed, never null
   const Soundexer* const soundexer_;             // borrowed, may be null

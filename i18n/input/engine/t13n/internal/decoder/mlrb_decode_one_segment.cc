@@ -15,6 +15,7 @@
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
 #include "i18n/input/engine/t13n/internal/models/lookup_dictionary.h"
 #include "strings/case.h"
+#include "strings/utf8_codec.h"
 #include "util/utf8/internal/unicode_text.h"
 #include "util/utf8/internal/unilib.h"
 
@@ -69,7 +70,7 @@ void PlaceLoanWord(DecodeResponse::Candidate loan, size_t k,
   bool inserted = false;
   for (size_t j = 0; j < list->size(); ++j) {
     if (!inserted) {
-      if (j > k) break;  // cannot happen: position k inserts
+      // Reached with j <= k only: position k inserts.
       if ((*list)[j].text == loan.text) return;
       if (j == k) {
         const size_t p = (*list)[k].score > loan.score ? k + 1 : k;
@@ -90,8 +91,7 @@ void PlaceLoanWord(DecodeResponse::Candidate loan, size_t k,
 // not beyond the text, upper-cased; the rest unchanged.
 std::string UpperFirstCharacter(const std::string& text) {
   if (text.empty()) return text;
-  const unsigned char lead = static_cast<unsigned char>(text[0]);
-  size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  size_t length = kUTF8CharLength[static_cast<unsigned char>(text[0])];
   if (length > text.size()) length = text.size();
   return UniLib::ToUpper(text.data(), static_cast<int>(length)) +
          text.substr(length);

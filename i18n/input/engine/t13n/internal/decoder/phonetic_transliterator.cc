@@ -12,6 +12,7 @@
 #include "i18n/input/engine/t13n/internal/models/phonetic_mappings.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
 #include "re2/re2.h"
+#include "strings/utf8_codec.h"
 
 namespace i18n_input {
 namespace engine {
@@ -33,14 +34,6 @@ const float kForcingScore = 100.0f;
 // input byte.
 const size_t kMaxOutputBytesPerInputByte = 64;
 const size_t kMinOutputBytesLimit = 4096;
-
-// Byte length of the UTF-8 character led by `lead`, by the lead byte alone.
-size_t Utf8CharLength(unsigned char lead) {
-  if (lead < 0xC0) return 1;
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  return 4;
-}
 
 // ASCII classification; bytes 0x80 and above are in no class.
 bool IsAsciiUpper(unsigned char c) { return c < 0x80 && isupper(c) != 0; }
@@ -116,7 +109,7 @@ bool PhoneticTransliterator::Transform(const std::string& input,
 
     if (!found) {
       size_t length =
-          Utf8CharLength(static_cast<unsigned char>(input[rest_pos]));
+          kUTF8CharLength[static_cast<unsigned char>(input[rest_pos])];
       if (length > input.size() - rest_pos) length = input.size() - rest_pos;
       done.append(input, rest_pos, length);
       rest_pos += length;
@@ -124,13 +117,13 @@ bool PhoneticTransliterator::Transform(const std::string& input,
       continue;
     }
 
-    // The rewrite is extracted from the piece of `best_end` bytes that starts
-    // at the match (cut at the end of the text).
+    // The rewrite is extracted from the matched piece alone: beyond its end
+    // a rule anchored at an end ($, \b) could match more than it matched in
+    // the text and repeat input that it does not consume.
     const re2::RE2& pattern = *patterns[best_rule].get();
     const re2::StringPiece target(targets[best_rule]);
-    size_t piece_length = text.size() - best_start;
-    if (piece_length > best_end) piece_length = best_end;
-    const re2::StringPiece piece(text.data() + best_start, piece_length);
+    const re2::StringPiece piece(text.data() + best_start,
+                                 best_end - best_start);
     rewrite.clear();
     std::string error;
     // A rewrite string that is malformed or names a missing group gives an

@@ -117,10 +117,17 @@ TEST(PhoneticTransliteratorTest, TransformCases) {
        {{SEP "a", "\\2"}, {SEP "b", "B"}}, "ab", "B", true},
       {"a malformed rewrite gives an empty rewrite",
        {{SEP "a", "\\x"}, {SEP "b", "B"}}, "ab", "B", true},
-      // The rewrite is taken from the piece of `end` bytes from the match's
-      // start, so an end anchor can see more than the match did.
-      {"the rewrite piece runs end bytes from the start",
-       {{SEP "a", "A"}, {SEP "(b|bc$)", "\\1"}}, "abcX", "AbccX", false},
+      // Former fault: the rewrite was taken from a piece running past the
+      // match, where an end anchor could match more than it did in the text
+      // and repeat input it did not consume ("AbccX").
+      {"an end anchor sees only the matched piece",
+       {{"a", "A"}, {"(b|bc$)", "\\1"}, {"c", "c"}, {"X", "X"}}, "abcX",
+       "AbcX", true},
+      {"a word-boundary anchor sees only the matched piece",
+       {{"a", "A"}, {"(b|bc\\b)", "\\1"}, {"c", "c"}, {"X", "X"}}, "abcX",
+       "AbcX", true},
+      {"an end anchor that holds in the text still matches",
+       {{"a", "A"}, {"(b|bc$)", "<\\1>"}}, "abc", "A<bc>", true},
       // Former fault: a match lying wholly inside the output produced so far
       // moved the input position backwards (before the start of the input).
       {"a match ending before the remaining input is ignored",

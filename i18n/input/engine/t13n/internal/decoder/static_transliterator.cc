@@ -7,7 +7,9 @@
 
 #include "base/string_printf.h"
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
+#include "strings/ascii_ctype.h"
 #include "strings/case.h"
+#include "strings/utf8_codec.h"
 
 namespace i18n_input {
 namespace engine {
@@ -15,24 +17,7 @@ namespace t13n {
 
 namespace {
 
-const char kVowelSuppressorLabel[] = "VOWEL_SUPPRESSOR";
 const int kNumDigits = 10;
-
-// Byte length of the character at `pos` of `s`, from its lead byte, cut at
-// the end of `s`.
-size_t CharLengthAt(const std::string& s, size_t pos) {
-  const unsigned char lead = static_cast<unsigned char>(s[pos]);
-  size_t length = 1;
-  if (lead >= 0xF0) {
-    length = 4;
-  } else if (lead >= 0xE0) {
-    length = 3;
-  } else if (lead >= 0xC0) {
-    length = 2;
-  }
-  const size_t left = s.size() - pos;
-  return length < left ? length : left;
-}
 
 }  // namespace
 
@@ -114,34 +99,67 @@ void StaticTransliterator::Transliterate(const std::string& input,
     return;
   }
 
+  // The walk: `node` is reached from the root by the bytes of `english`,
+  // matched from input[start] on. `fallback` is the deepest node on that
+  // path with an output and `fallback_length` its spelling's length (0:
+  // none yet).
   int node = 0;
   std::string english;
+  size_t start = 0;
+  int fallback = 0;
+  size_t fallback_length = 0;
   std::string previous;
   int position = 0;
   std::string segment;
   std::string emitted;
   size_t i = 0;
-  while (i < input.size()) {
-    const __gnu_cxx::hash_map<char, int>& children = nodes_[node].children;
-    __gnu_cxx::hash_map<char, int>::const_iterator child =
-        children.find(input[i]);
-    if (child != children.end()) {
-      english.push_back(input[i]);
-      node = child->second;
-      ++i;
-    } else if (english.empty()) {
-      ++i;  // starts no spelling: produces nothing
-    } else {
-      if (GetCurrentSegment(previous, english, nodes_[node], position,
-                            &segment, &emitted)) {
-        output->append(segment);
-        previous.swap(emitted);
-        position = 1;
+  for (;;) {
+    if (i < input.size()) {
+      const __gnu_cxx::hash_map<char, int>& children = nodes_[node].children;
+      __gnu_cxx::hash_map<char, int>::const_iterator child =
+          children.find(input[i]);
+      if (child == children.end() && english.empty()) {
+        // A byte without a spelling of its own may be the capital of one:
+        // the caller applies the typed case to the result.
+        const char lower = kAsciiToLower[static_cast<unsigned char>(input[i])];
+        if (lower != input[i]) child = children.find(lower);
       }
-      // Back to the root; byte i is looked at again from there.
-      node = 0;
-      english.clear();
+      if (child != children.end()) {
+        if (english.empty()) start = i;
+        english.push_back(child->first);
+        node = child->second;
+        if (!nodes_[node].output.empty()) {
+          fallback = node;
+          fallback_length = english.size();
+        }
+        ++i;
+        continue;
+      }
+      if (english.empty()) {
+        ++i;  // starts no spelling: produces nothing
+        continue;
+      }
     }
+    // The walk cannot go on from `node`. When the node spells nothing, the
+    // longest spelling on its path that does is taken instead and the walk
+    // resumes after it, so that no typed letter is lost.
+    if (nodes_[node].output.empty() && fallback_length > 0) {
+      node = fallback;
+      english.resize(fallback_length);
+      i = start + fallback_length;
+    }
+    if (i >= input.size()) break;
+    if (GetCurrentSegment(previous, english, nodes_[node], position, &segment,
+                          &emitted)) {
+      output->append(segment);
+      previous.swap(emitted);
+      position = 1;
+    }
+    // Back to the root; byte i is looked at again from there.
+    node = 0;
+    english.clear();
+    fallback = 0;
+    fallback_length = 0;
   }
   if (GetCurrentSegment(previous, english, nodes_[node], 2, &segment,
                         &emitted)) {
@@ -285,7 +303,11 @@ void StaticTransliterator::ReverseTransliterate(const std::string& word,
         break;
       }
     }
-    if (taken.empty()) taken = word.substr(pos, CharLengthAt(word, pos));
+    if (taken.empty()) {
+      // One character by its lead byte, cut at the end of the word.
+      taken = word.substr(
+          pos, kUTF8CharLength[static_cast<unsigned char>(word[pos])]);
+    }
     pos += taken.size();
     GetCurrentEnglishSegment(previous, taken, &spelling);
     english->append(spelling);

@@ -97,7 +97,16 @@ TEST_F(StaticTransliteratorTest, Transliterate) {
       // Bytes that start no spelling are skipped.
       {" k", KA VIRAMA, false},
       {"k k", KA VIRAMA KA, false},
-      {"Ka", A, false},  // keys are case-sensitive
+      // A capital without a spelling of its own is read as its lower case
+      // (former fault: "Ka" lost its "K" and gave A); a byte with a
+      // spelling keeps it, so keys stay case-sensitive.
+      {"Ka", KA, false},
+      // Only a byte that would be skipped is lowered: "H" inside a spelling
+      // stops the walk, and at the root "h" starts no spelling.
+      {"KHa", KA, false},
+      {"aA", AA, false},
+      {"AA", AA, false},    // the lowered "a" then the spelling "aA"
+      {"Q", "", false},
       {"qqq", "", false},
       // A prefix without output, left by the input, contributes nothing.
       {"ghk", KA VIRAMA, false},
@@ -268,12 +277,16 @@ TEST(StaticTransliteratorHindiTest, SharedTestAlphabet) {
       {"kaa", {KA AA_S, KA}, false},
       {"ksh", {KSSA VIRAMA}, false},
       {"  ", {""}, false},
+      // Former fault: "ks" only begins "ksh"; leaving it dropped both
+      // letters ("बअअ").
+      {"baksa", {"\xE0\xA4\xAC" A KA VIRAMA "\xE0\xA4\xB8" A}, false},
   };
   for (const auto& c : kCases) {
     std::string output;
     bool forced = !c.forced;
     transliterator.Transliterate(c.input, &output, &forced);
-    EXPECT_EQ(1u, c.outputs.count(output)) << "input \"" << c.input << "\"";
+    EXPECT_EQ(1u, c.outputs.count(output))
+        << "input \"" << c.input << "\" gives \"" << output << "\"";
     EXPECT_EQ(c.forced, forced) << "input \"" << c.input << "\"";
   }
 }
@@ -310,6 +323,61 @@ TEST(StaticTransliteratorFormerFaultsTest, EmptySpellingIsIgnored) {
   bool forced = true;
   transliterator.Transliterate("k", &output, &forced);
   EXPECT_EQ(KA, output);
+}
+
+// A spelling prefix without an output of its own ("ks" of "ksh"), left by
+// the input, used to lose the letters matched so far ("ksa" gave अ); the
+// walk now falls back to the longest spelling on its path and goes on
+// after it.
+TEST(StaticTransliteratorFormerFaultsTest, LeftSpellingPrefixKeepsItsLetters) {
+  Alphabet proto;
+  proto.set_language_code("x");
+  const struct {
+    const char* ch;
+    Character::CharacterClass character_class;
+    const char* spellings;
+  } kCharacters[] = {
+      {A, Character::VOWEL, "a"},
+      {KA, Character::CONSONANT, "k"},
+      {"\xE0\xA4\xB8", Character::CONSONANT, "s"},
+      {SSA, Character::CONSONANT, "ksh"},
+      {VIRAMA, Character::NON_VOWEL_SIGN, ""},
+  };
+  for (const auto& c : kCharacters) {
+    Character* character = proto.add_character();
+    character->set_ch(c.ch);
+    character->set_character_class(c.character_class);
+    if (*c.spellings != '\0') character->set_static_mappings(c.spellings);
+  }
+  proto.mutable_character(0)->set_vowel_sign("");
+  proto.mutable_character(4)->set_label("VOWEL_SUPPRESSOR");
+  LangAlphabet alphabet;
+  ASSERT_TRUE(alphabet.LoadFromAlphabet(proto));
+  StaticTransliterator transliterator(alphabet);
+
+#define SA "\xE0\xA4\xB8"
+  const struct {
+    const char* input;
+    const char* output;
+  } kCases[] = {
+      {"ksa", KA VIRAMA SA},
+      {"ks", KA VIRAMA SA VIRAMA},  // left by the end of the input
+      {"kss", KA VIRAMA SA VIRAMA SA VIRAMA},
+      {"aksk", A KA VIRAMA SA VIRAMA KA VIRAMA},
+      {"Ksa", KA VIRAMA SA},  // with the capital read as its lower case
+      // Unchanged: the whole spelling, and prefixes left at a spelling.
+      {"ksha", SSA},
+      {"kska", KA VIRAMA SA VIRAMA KA},
+      {"sa", SA},
+  };
+#undef SA
+  for (const auto& c : kCases) {
+    std::string output = "stale";
+    bool forced = true;
+    transliterator.Transliterate(c.input, &output, &forced);
+    EXPECT_EQ(c.output, output) << "input \"" << c.input << "\"";
+    EXPECT_FALSE(forced);
+  }
 }
 
 // An empty special segment matches at every position; the reverse walk

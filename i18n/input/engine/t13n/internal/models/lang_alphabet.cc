@@ -21,12 +21,12 @@ namespace i18n_input {
 namespace engine {
 namespace t13n {
 
+const char kVowelSuppressorLabel[] = "VOWEL_SUPPRESSOR";
+
 namespace {
 
 // Every table starts with a request of this many buckets.
 const size_t kInitialBuckets = 100;
-
-const char kVowelSuppressorLabel[] = "VOWEL_SUPPRESSOR";
 
 // Group expansion may lengthen the validators' patterns by at most this many
 // bytes in all. One %NAME% can stand for a long group, and a group's

@@ -35,6 +35,10 @@ class MMap;
 
 namespace t13n {
 
+// The label of the character that suppresses a consonant's inherent vowel
+// (Get(kVowelSuppressorLabel) gives it, or "" when the alphabet has none).
+extern const char kVowelSuppressorLabel[];
+
 // Character (or multi-character segment) -> its English spellings.
 typedef __gnu_cxx::hash_map<std::string, std::vector<std::string> >
     StaticMappingsTable;
