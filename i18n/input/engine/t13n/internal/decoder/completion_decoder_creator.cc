@@ -2,6 +2,7 @@
 
 #include "i18n/input/engine/t13n/internal/decoder/completion_decoder_creator.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,20 @@ bool CompletionDecoderCreator::IsSupported(
 
 DecoderInterface* CompletionDecoderCreator::CreateDecoder(
     const std::string& name) {
-  // Nothing is required, so this cannot fail.
-  if (!LoadModels(name, kModelIdTags, 2)) return nullptr;
+  // Nothing is required, so this cannot fail. A model that failed to load
+  // stays absent: asking for it again would map and parse it once more.
+  std::set<std::string> failed;
+  if (!LoadModels(name, kModelIdTags, 2, &failed)) return nullptr;
   DataManager* const registry = data_manager();
-  return new CompletionDecoder(name, registry->GetTargetLangAlphabet(name),
-                               registry->GetWordDictionaryReader(name));
+  const LangAlphabet* const target_alphabet =
+      failed.count(kTargetAlphabetModel) == 0
+          ? registry->GetTargetLangAlphabet(name)
+          : nullptr;
+  const WordDictionaryReader* const word_dictionary =
+      failed.count(kWordDictionary) == 0
+          ? registry->GetWordDictionaryReader(name)
+          : nullptr;
+  return new CompletionDecoder(name, target_alphabet, word_dictionary);
 }
 
 void CompletionDecoderCreator::GetModelIdList(

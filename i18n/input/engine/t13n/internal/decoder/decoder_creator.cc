@@ -30,7 +30,9 @@ DecoderCreatorBase::~DecoderCreatorBase() {}
 
 bool DecoderCreatorBase::LoadModels(const std::string& name,
                                     const ModelIdAndTag* table,
-                                    unsigned count) {
+                                    unsigned count,
+                                    std::set<std::string>* failed_optional) {
+  if (failed_optional != nullptr) failed_optional->clear();
   std::set<std::string> required;
   std::set<std::string> optional;
   for (unsigned i = 0; i < count; ++i) {
@@ -49,6 +51,7 @@ bool DecoderCreatorBase::LoadModels(const std::string& name,
     return false;
   }
   data_manager_->LoadSelectedModelForDecoder(name, optional, &failed);
+  if (failed_optional != nullptr) failed_optional->swap(failed);
   return true;
 }
 

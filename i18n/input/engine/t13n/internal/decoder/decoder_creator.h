@@ -8,6 +8,7 @@
 #ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_DECODER_DECODER_CREATOR_H_
 #define I18N_INPUT_ENGINE_T13N_INTERNAL_DECODER_DECODER_CREATOR_H_
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,13 @@ class DecoderCreatorBase {
   // Has the registry load the models of `table` (`count` rows) for `name`:
   // the required ones first. When any of them fails, logs one ERROR line
   // naming them and returns false without loading the optional ones;
-  // otherwise loads the optional ones, ignoring their failures, and returns
-  // true.
+  // otherwise loads the optional ones and returns true. An optional model
+  // that fails is no reason to give up; its name goes to *failed_optional
+  // (emptied first; may be null) so that the caller does not ask the
+  // registry, which would map and parse it once more, for it again.
   bool LoadModels(const std::string& name, const ModelIdAndTag* table,
-                  unsigned count);
+                  unsigned count,
+                  std::set<std::string>* failed_optional = nullptr);
 
   // Replaces *model_ids with the model ids of the `count` rows of `table`,
   // in table order, required or not.

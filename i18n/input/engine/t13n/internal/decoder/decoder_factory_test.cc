@@ -6,10 +6,12 @@
 #include "i18n/input/engine/t13n/internal/decoder/decoder_factory.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -21,9 +23,12 @@
 #include "i18n/input/engine/t13n/internal/decoder/statistical_ml_decoder_creator.h"
 #include "i18n/input/engine/t13n/internal/models/data_manager.h"
 #include "i18n/input/engine/t13n/internal/models/model_names.h"
+#include "i18n/input/engine/t13n/internal/models/user_dictionary_interface.h"
+#include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary_interface.h"
 #include "testing/file_bytes.h"
 #include "testing/log_capture.h"
 #include "testing/model_testdata.h"
+#include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
 namespace engine {
@@ -35,6 +40,52 @@ using testing_support::ReadFileBytes;
 using testing_support::ScratchDir;
 using testing_support::TestDataPath;
 using testing_support::WriteFileBytes;
+
+// A model file of the decoder's own test data, encoded by the build.
+std::string DecoderTestDataPath(const std::string& name) {
+  return std::string(NORVEX_DECODER_TESTDATA_DIR) + "/" + name;
+}
+
+// Counts the opens of one file (through inotify), so that a test can tell
+// how often the registry mapped it. Closes are watched too: inotify merges
+// an event into an identical one still unread, so two opens in a row would
+// read as one.
+class OpenCounter {
+ public:
+  explicit OpenCounter(const std::string& path)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+        watch_(fd_ < 0
+                   ? -1
+                   : inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE)) {
+  }
+  ~OpenCounter() {
+    if (fd_ >= 0) close(fd_);
+  }
+  OpenCounter(const OpenCounter&) = delete;
+  OpenCounter& operator=(const OpenCounter&) = delete;
+
+  bool ok() const { return watch_ >= 0; }
+
+  // The opens since the last call.
+  int Take() {
+    int opens = 0;
+    alignas(struct inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(fd_, buffer, sizeof(buffer));
+      if (n <= 0) return opens;
+      for (ssize_t at = 0; at < n;) {
+        const struct inotify_event* event =
+            reinterpret_cast<const struct inotify_event*>(buffer + at);
+        if ((event->mask & IN_OPEN) != 0) ++opens;
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+      }
+    }
+  }
+
+ private:
+  const int fd_;
+  const int watch_;
+};
 
 DecoderOptions Method(int method) {
   DecoderOptions options;
@@ -234,6 +285,81 @@ TEST_F(DecoderFactoryTest, StatisticalDecoderOverTheRegistrysModels) {
   }
 }
 
+// Every model kind from a file of its own, each giving the decode something
+// that only it can give: the list shows which model answered where, so a
+// model passed in the wrong place or not at all changes it.
+TEST_F(DecoderFactoryTest, EveryModelAnswersFromItsOwnFile) {
+  const struct {
+    const char* model;
+    std::string path;
+  } kFiles[] = {
+      {kSourceAlphabetModel, DecoderTestDataPath("ml_latin_alphabet.bin")},
+      {kTargetAlphabetModel, DecoderTestDataPath("ml_target_alphabet.bin")},
+      {kSegmentMappingsModel,
+       DecoderTestDataPath("factory_segment_mappings.bin")},
+      {kSoundexerModel, DecoderTestDataPath("ml_soundex.bin")},
+      {kLookupDictionary, DecoderTestDataPath("factory_lookup.bin")},
+      {kLoanWordsDictionary, DecoderTestDataPath("factory_loan_words.bin")},
+      {kCustomTokenDictionary, dir_.File("custom.tokens")},
+      {kUserDictionary, dir_.File("user.dict")},
+  };
+  for (const auto& f : kFiles) {
+    ASSERT_TRUE(registry_->EnrollData("hi", f.model, f.path)) << f.model;
+  }
+  std::string words;
+  ASSERT_TRUE(testing_support::BuildWordDictionaryImage(
+      {{"तान", 40}, {"कान", 30}, {"कनक", 10}}, &words));
+  ASSERT_TRUE(registry_->EnrollData("hi", kWordDictionary,
+                                    WriteFile("words.bin", words)));
+  // The user's own models start empty; teach them one entry each.
+  CustomTokenDictionaryInterface* tokens =
+      registry_->GetCustomTokenDictionary("hi");
+  ASSERT_NE(tokens, nullptr);
+  ASSERT_TRUE(tokens->Insert("Kan", "KAN"));
+  UserDictionaryInterface* user = registry_->GetUserDictionary("hi");
+  ASSERT_NE(user, nullptr);
+  ASSERT_TRUE(user->Insert("kan", "कन", 1));
+
+  LogCapture log;
+  std::unique_ptr<DecoderInterface> decoder(factory_.CreateDecoder(
+      "hi", Method(kDecodingMethodStatisticalMachineLearning)));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_TRUE(log.entries().empty()) << log.AllText();
+
+  // Typed with a capital first letter, as a phone keyboard does.
+  DecodeRequest request;
+  DecodeRequest::SourceSegment segment;
+  segment.current_text = "Kan";
+  segment.num_suggestions = 10;
+  segment.num_completions = 2;
+  request.source_segments.push_back(segment);
+  request.suggest_custom_token_candidates = true;
+  request.enable_user_dictionary = true;
+  DecodeResponse response;
+  decoder->Decode(request, &response);
+  ASSERT_EQ(response.candidate_lists.size(), 1u);
+  std::vector<std::pair<std::string, int> > got;
+  std::string shown;
+  for (const DecodeResponse::Candidate& c :
+       response.candidate_lists[0].candidates) {
+    got.emplace_back(c.text, c.type);
+    shown += c.text + " " + std::to_string(c.score) + " " +
+             std::to_string(c.type) + "\n";
+  }
+  const std::vector<std::pair<std::string, int> > expected = {
+      {"KAN", kCandidateCustomToken},      // custom tokens, as typed
+      {"कन", kCandidateUserDictionary},    // user dictionary
+      {"कान्हा", kCandidateNormal},        // lookup dictionary
+      // The statistical step: without the soundexer the likelier तान
+      // would lead.
+      {"कान", kCandidateNormal},
+      {"केन", kCandidateNormal},           // loan words
+      {"तान", kCandidateNormal},
+      {"कनक", kCandidateAutoCompletion},  // word dictionary, after कन
+  };
+  EXPECT_EQ(got, expected) << shown;
+}
+
 TEST_F(DecoderFactoryTest, OneMissingRequiredModelIsNamedAlone) {
   const std::string junk = WriteFile("junk.bin", "\xFF\xFF\xFF junk");
   ASSERT_TRUE(registry_->EnrollData("hi", kSourceAlphabetModel,
@@ -277,6 +403,54 @@ TEST_F(DecoderFactoryTest, OptionalModelsThatFailAreRetriedByTheNextDecoder) {
   // Loaded by the creation: junk written now no longer matters.
   ASSERT_TRUE(WriteFileBytes(soundex, "junk"));
   EXPECT_NE(registry_->GetSoundexer("hi"), nullptr);
+}
+
+// Former fault: the creator's model load and then its getter each mapped
+// and parsed an optional model that failed, so such a model was read twice
+// per creation. It is read once and stays absent for that decoder.
+TEST_F(DecoderFactoryTest, OptionalModelsThatFailAreReadOncePerCreation) {
+  EnrollRequired("hi");
+  const char* const kFailing[] = {kSoundexerModel, kLookupDictionary,
+                                  kLoanWordsDictionary, kWordDictionary,
+                                  kPhoneticMappings};
+  std::vector<std::unique_ptr<OpenCounter> > counters;
+  for (const char* model : kFailing) {
+    const std::string path =
+        WriteFile(std::string(model) + ".bin", "\xFF\xFF\xFF junk");
+    ASSERT_TRUE(registry_->EnrollData("hi", model, path));
+    counters.emplace_back(new OpenCounter(path));
+    ASSERT_TRUE(counters.back()->ok()) << model;
+  }
+  std::unique_ptr<DecoderInterface> decoder(factory_.CreateDecoder(
+      "hi", Method(kDecodingMethodStatisticalMachineLearning)));
+  ASSERT_NE(decoder, nullptr);
+  for (size_t i = 0; i < counters.size(); ++i) {
+    EXPECT_EQ(counters[i]->Take(), 1) << kFailing[i];
+  }
+  const MLDecoder* ml = dynamic_cast<const MLDecoder*>(decoder.get());
+  ASSERT_NE(ml, nullptr);
+  EXPECT_EQ(ml->word_dictionary(), nullptr);
+  EXPECT_EQ(ml->phonetic_transliterator(), nullptr);
+  EXPECT_NE(ml->static_transliterator(), nullptr);
+
+  // The completion creator: both of its models are optional.
+  const std::string alphabet = WriteFile("alphabet.bin", "\xFF junk");
+  const std::string words = WriteFile("words.bin", "\xFF junk");
+  ASSERT_TRUE(registry_->EnrollData("mr", kTargetAlphabetModel, alphabet));
+  ASSERT_TRUE(registry_->EnrollData("mr", kWordDictionary, words));
+  OpenCounter alphabet_opens(alphabet);
+  OpenCounter words_opens(words);
+  ASSERT_TRUE(alphabet_opens.ok() && words_opens.ok());
+  std::unique_ptr<DecoderInterface> completion(
+      factory_.CreateDecoder("mr", Method(kDecodingMethodCompletion)));
+  ASSERT_NE(completion, nullptr);
+  EXPECT_EQ(alphabet_opens.Take(), 1);
+  EXPECT_EQ(words_opens.Take(), 1);
+  const CompletionDecoder* c =
+      dynamic_cast<const CompletionDecoder*>(completion.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->target_alphabet(), nullptr);
+  EXPECT_EQ(c->word_dictionary(), nullptr);
 }
 
 TEST(DecoderFactoryOwnershipTest, TheFactoryOwnsTheRegistryAndItsDescriptors) {

@@ -2,6 +2,7 @@
 
 #include "i18n/input/engine/t13n/internal/decoder/statistical_ml_decoder_creator.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,31 +37,43 @@ bool StatisticalMLDecoderCreator::IsSupported(
 
 DecoderInterface* StatisticalMLDecoderCreator::CreateDecoder(
     const std::string& name) {
-  if (!LoadModels(name, kModelIdTags, 10)) return nullptr;
+  std::set<std::string> failed;
+  if (!LoadModels(name, kModelIdTags, 10, &failed)) return nullptr;
 
-  // After the load the getters hand out the cached models.
+  // After the load the getters hand out the cached models. An optional
+  // model that failed to load stays absent for this decoder: asking for it
+  // again would map and parse it a second time.
   DataManager* const registry = data_manager();
   DataManagerInterface* const models = registry;
+  const auto loaded = [&failed](const char* model_id) {
+    return failed.count(model_id) == 0;
+  };
   const LangAlphabet* const source_alphabet =
       registry->GetSourceLangAlphabet(name);
   const LangAlphabet* const target_alphabet =
       registry->GetTargetLangAlphabet(name);
   const SegmentMappingsReader* const segment_mappings =
       registry->GetSegmentMappingsReader(name);
-  const Soundexer* const soundexer = registry->GetSoundexer(name);
+  const Soundexer* const soundexer =
+      loaded(kSoundexerModel) ? registry->GetSoundexer(name) : nullptr;
   const LookupDictionary* const lookup_dictionary =
-      registry->GetLookupDictionary(name);
+      loaded(kLookupDictionary) ? registry->GetLookupDictionary(name)
+                                : nullptr;
   const LookupDictionary* const loan_words_dictionary =
-      registry->GetLoanWordsDictionary(name);
+      loaded(kLoanWordsDictionary) ? registry->GetLoanWordsDictionary(name)
+                                   : nullptr;
   const WordDictionaryReader* const word_dictionary =
-      registry->GetWordDictionaryReader(name);
+      loaded(kWordDictionary) ? registry->GetWordDictionaryReader(name)
+                              : nullptr;
   const CustomTokenDictionaryInterface* const custom_token_dictionary =
-      models->GetCustomTokenDictionary(name);
+      loaded(kCustomTokenDictionary) ? models->GetCustomTokenDictionary(name)
+                                     : nullptr;
   const PhoneticMappings* const phonetic_mappings =
-      registry->GetPhoneticMappings(name);
+      loaded(kPhoneticMappings) ? registry->GetPhoneticMappings(name)
+                                : nullptr;
   UserCacheInterface* const user_cache = models->GetUserCache(name);
   UserDictionaryInterface* const user_dictionary =
-      models->GetUserDictionary(name);
+      loaded(kUserDictionary) ? models->GetUserDictionary(name) : nullptr;
 
   return new MLDecoder(name, source_alphabet, target_alphabet,
                        segment_mappings, soundexer, lookup_dictionary,
