@@ -4,12 +4,12 @@
 
 #include "i18n/input/engine/t13n/internal/decoder/completion_decoder.h"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
+#include "testing/decoder_test_support.h"
 #include "testing/word_dictionary_image.h"
 
 namespace i18n_input {
@@ -20,14 +20,7 @@ namespace {
 typedef DecodeResponse::Candidate Candidate;
 typedef std::vector<Candidate> Candidates;
 
-std::string Describe(const Candidates& candidates) {
-  std::ostringstream out;
-  for (const Candidate& c : candidates) {
-    out << "[" << c.text << "/" << c.score << "/" << c.raw_score << "/"
-        << c.type << "]";
-  }
-  return out.str();
-}
+using testing_support::ShowCandidates;
 
 DecodeRequest::SourceSegment Segment(const std::string& text, int n, int c,
                                      bool is_context = false) {
@@ -74,34 +67,36 @@ TEST_F(CompletionDecoderTest, TypedTextThenCompletions) {
   };
   const Case cases[] = {
       // The first completion's score 50 lifts the typed text's 1.0.
-      {"ka", 5, 2, "[ka/51/1/0][kam/50/0/1][kama/40/0/1]"},
-      {"ka", 3, 2, "[ka/51/1/0][kam/50/0/1][kama/40/0/1]"},
-      {"ka", 10, 9, "[ka/51/1/0][kam/50/0/1][kama/40/0/1][kamal/30/0/1]"},
-      {"kam", 4, 3, "[kam/41/1/0][kama/40/0/1][kamal/30/0/1]"},
+      {"ka", 5, 2, "ka 51 0 1\nkam 50 1 0\nkama 40 1 0\n"},
+      {"ka", 3, 2, "ka 51 0 1\nkam 50 1 0\nkama 40 1 0\n"},
+      {"ka", 10, 9, "ka 51 0 1\nkam 50 1 0\nkama 40 1 0\nkamal 30 1 0\n"},
+      {"kam", 4, 3, "kam 41 0 1\nkama 40 1 0\nkamal 30 1 0\n"},
       // The typed text is kept as typed and looked up as typed.
-      {"Ka", 4, 3, "[Ka/26/1/0][Kab/25/0/1]"},
-      {"zz", 4, 3, "[zz/1/1/0]"},
-      {"", 4, 3, "[/1/1/0]"},
+      {"Ka", 4, 3, "Ka 26 0 1\nKab 25 1 0\n"},
+      {"zz", 4, 3, "zz 1 0 1\n"},
+      {"", 4, 3, " 1 0 1\n"},
       // Only the typed text.
-      {"ka", 1, 0, "[ka/1/1/0]"},
-      {"ka", 1, 1, "[ka/1/1/0]"},
-      {"ka", 3, 0, "[ka/1/1/0]"},
-      {"ka", 3, 3, "[ka/1/1/0]"},
-      {"ka", 3, -2, "[ka/1/1/0]"},
+      {"ka", 1, 0, "ka 1 0 1\n"},
+      {"ka", 1, 1, "ka 1 0 1\n"},
+      {"ka", 3, 0, "ka 1 0 1\n"},
+      {"ka", 3, 3, "ka 1 0 1\n"},
+      {"ka", 3, -2, "ka 1 0 1\n"},
       // Nothing at all.
       {"ka", 0, 0, ""},
       {"ka", -1, 2, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Describe(DecodeOne(decoder, Segment(c.text, c.n, c.c))),
-              c.want)
+    EXPECT_EQ(
+        ShowCandidates(DecodeOne(decoder, Segment(c.text, c.n, c.c)), true),
+        c.want)
         << c.text << " N=" << c.n << " C=" << c.c;
   }
 }
 
 TEST_F(CompletionDecoderTest, WithoutWordDictionaryOnlyTheTypedText) {
   const CompletionDecoder decoder("hi-t-i0-und", nullptr, nullptr);
-  EXPECT_EQ(Describe(DecodeOne(decoder, Segment("ka", 5, 2))), "[ka/1/1/0]");
+  EXPECT_EQ(ShowCandidates(DecodeOne(decoder, Segment("ka", 5, 2)), true),
+            "ka 1 0 1\n");
 }
 
 TEST_F(CompletionDecoderTest, DecodeAnswersEveryNonContextSegment) {
@@ -114,11 +109,11 @@ TEST_F(CompletionDecoderTest, DecodeAnswersEveryNonContextSegment) {
   decoder.Decode(request, &response);
   ASSERT_EQ(response.candidate_lists.size(), 3u);
   EXPECT_EQ(response.candidate_lists[0].segment_index, 1);
-  EXPECT_EQ(Describe(response.candidate_lists[0].candidates),
-            "[ka/51/1/0][kam/50/0/1]");
+  EXPECT_EQ(ShowCandidates(response.candidate_lists[0].candidates, true),
+            "ka 51 0 1\nkam 50 1 0\n");
   EXPECT_EQ(response.candidate_lists[1].segment_index, 3);
-  EXPECT_EQ(Describe(response.candidate_lists[1].candidates),
-            "[pa/8/1/0][pal/7/0/1]");
+  EXPECT_EQ(ShowCandidates(response.candidate_lists[1].candidates, true),
+            "pa 8 0 1\npal 7 1 0\n");
   EXPECT_EQ(response.candidate_lists[2].segment_index, 4);
   EXPECT_TRUE(response.candidate_lists[2].candidates.empty());
 

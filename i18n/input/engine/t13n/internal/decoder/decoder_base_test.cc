@@ -16,7 +16,7 @@
 #include "i18n/input/engine/t13n/internal/decoder/decode_response.h"
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
-#include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary_interface.h"
+#include "testing/decoder_test_support.h"
 #include "testing/model_testdata.h"
 #include "testing/word_dictionary_image.h"
 
@@ -28,6 +28,9 @@ namespace {
 typedef DecodeResponse::Candidate Candidate;
 typedef std::vector<Candidate> Candidates;
 
+using testing_support::FakeCustomTokens;
+using testing_support::ShowCandidates;
+
 Candidate C(const std::string& text, float score, int type = kCandidateNormal,
             float raw_score = 0.0f) {
   Candidate c;
@@ -36,16 +39,6 @@ Candidate C(const std::string& text, float score, int type = kCandidateNormal,
   c.raw_score = raw_score;
   c.type = type;
   return c;
-}
-
-// "text/score/type" per candidate, so a failing comparison shows the list.
-std::string Describe(const Candidates& candidates) {
-  std::ostringstream out;
-  for (const Candidate& c : candidates) {
-    out << "[" << c.text << "/" << c.score << "/" << c.type << "/"
-        << c.raw_score << "]";
-  }
-  return out.str();
 }
 
 // A decoder whose per-segment step records the index it was called with
@@ -66,37 +59,6 @@ class RecordingDecoder : public DecoderBase {
   }
 
   mutable std::vector<int> calls_;
-};
-
-// A custom-token dictionary over a fixed map; only Get is used.
-class FakeCustomTokens : public CustomTokenDictionaryInterface {
- public:
-  explicit FakeCustomTokens(
-      const std::map<std::string, std::vector<std::string> >& entries)
-      : entries_(entries) {}
-  int NumItems() const override { return static_cast<int>(entries_.size()); }
-  void Get(const std::string& source,
-           std::vector<std::string>* targets) const override {
-    targets->clear();
-    auto it = entries_.find(source);
-    if (it != entries_.end()) *targets = it->second;
-  }
-  bool Traverse(unsigned, unsigned,
-                Callback2<const std::string&, const std::string&>*)
-      const override {
-    return false;
-  }
-  void Clear() override {}
-  bool Insert(const std::string&, const std::string&) override {
-    return false;
-  }
-  bool Remove(const std::string&, const std::string&) override {
-    return false;
-  }
-  bool Persist() override { return false; }
-
- private:
-  std::map<std::string, std::vector<std::string> > entries_;
 };
 
 DecodeRequest::SourceSegment Segment(const std::string& text,
@@ -211,7 +173,8 @@ TEST(DecoderBaseMergeTest, LiftAppendAndDuplicates) {
   for (const Case& c : cases) {
     Candidates into = c.into;
     decoder.MergeCandidates(c.from, &into);
-    EXPECT_EQ(Describe(into), Describe(c.want)) << c.name;
+    EXPECT_EQ(ShowCandidates(into, true), ShowCandidates(c.want, true))
+        << c.name;
   }
 
   // A NaN on either side gives no lift.
@@ -242,8 +205,8 @@ TEST(DecoderBaseMergeTest, TextsAreCanonicalisedByTheTargetAlphabet) {
       {C(ka + zwj + virama + ga, 2.0f), C(ka + virama + zwnj + ga, 1.0f),
        C(ga + zwj, 0.5f)},
       &into);
-  EXPECT_EQ(Describe(into),
-            Describe({C(canonical, 2.0f), C(ga, 0.5f)}));
+  EXPECT_EQ(ShowCandidates(into, true),
+            ShowCandidates({C(canonical, 2.0f), C(ga, 0.5f)}, true));
   // A later merge compares canonical texts with those already there.
   decoder.MergeCandidates({C(canonical + zwj, 0.1f)}, &into);
   EXPECT_EQ(into.size(), 2u);
@@ -252,9 +215,10 @@ TEST(DecoderBaseMergeTest, TextsAreCanonicalisedByTheTargetAlphabet) {
   // whose canonical form is new are appended.
   Candidates self = {C(ka + zwj, 2.0f), C(ga, 1.0f), C(ga + zwnj, 0.5f)};
   decoder.MergeCandidates(self, &self);
-  EXPECT_EQ(Describe(self),
-            Describe({C(ka + zwj, 4.0f), C(ga, 3.0f), C(ga + zwnj, 2.5f),
-                      C(ka, 2.0f)}));
+  EXPECT_EQ(ShowCandidates(self, true),
+            ShowCandidates({C(ka + zwj, 4.0f), C(ga, 3.0f), C(ga + zwnj, 2.5f),
+                            C(ka, 2.0f)},
+                           true));
 }
 
 TEST(DecoderBaseCustomTokenTest, AppendsValuesAsTheyAre) {
@@ -263,11 +227,12 @@ TEST(DecoderBaseCustomTokenTest, AppendsValuesAsTheyAre) {
   Candidates candidates = {C("old", 4.0f)};
   // The text is not lower-cased; repeats are kept.
   EXPECT_EQ(decoder.AddCustomTokenCandidates("Ram", &candidates), 3);
-  EXPECT_EQ(Describe(candidates),
-            Describe({C("old", 4.0f),
-                      C("R1", 1.0f, kCandidateCustomToken, 1.0f),
-                      C("R2", 1.0f, kCandidateCustomToken, 1.0f),
-                      C("R1", 1.0f, kCandidateCustomToken, 1.0f)}));
+  EXPECT_EQ(ShowCandidates(candidates, true),
+            ShowCandidates(
+                {C("old", 4.0f), C("R1", 1.0f, kCandidateCustomToken, 1.0f),
+                 C("R2", 1.0f, kCandidateCustomToken, 1.0f),
+                 C("R1", 1.0f, kCandidateCustomToken, 1.0f)},
+                true));
   EXPECT_EQ(decoder.AddCustomTokenCandidates("none", &candidates), 0);
   EXPECT_EQ(candidates.size(), 4u);
 
@@ -362,7 +327,8 @@ TEST_F(DecoderBaseCompletionsTest, CutAndAppend) {
   for (const Case& c : cases) {
     Candidates list = c.list;
     decoder.AppendCompletions(c.n, c.c, &list);
-    EXPECT_EQ(Describe(list), Describe(c.want)) << c.name;
+    EXPECT_EQ(ShowCandidates(list, true), ShowCandidates(c.want, true))
+        << c.name;
   }
 }
 
@@ -370,7 +336,8 @@ TEST_F(DecoderBaseCompletionsTest, NothingWithoutAWordDictionary) {
   RecordingDecoder decoder(nullptr, nullptr, nullptr);
   Candidates list = {C("ka", 5), C("q", 4)};
   decoder.AppendCompletions(5, 2, &list);
-  EXPECT_EQ(Describe(list), Describe({C("ka", 5), C("q", 4)}));
+  EXPECT_EQ(ShowCandidates(list, true),
+            ShowCandidates({C("ka", 5), C("q", 4)}, true));
 }
 
 // Completions are merged through the virtual MergeCandidates.
@@ -390,9 +357,10 @@ TEST_F(DecoderBaseCompletionsTest, MergeIsVirtual) {
   Candidates list = {C("ka", 0)};
   decoder.AppendCompletions(3, 2, &list);
   EXPECT_EQ(decoder.merged_, 2);
-  EXPECT_EQ(Describe(list),
-            Describe({C("ka", 0), C("kam", 50, kCandidateAutoCompletion),
-                      C("kama", 40, kCandidateAutoCompletion)}));
+  EXPECT_EQ(ShowCandidates(list, true),
+            ShowCandidates({C("ka", 0), C("kam", 50, kCandidateAutoCompletion),
+                            C("kama", 40, kCandidateAutoCompletion)},
+                           true));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/string_printf.h"
 #include "gtest/gtest.h"
 #include "i18n/input/engine/t13n/internal/decoder/decoder_options.h"
 #include "i18n/input/engine/t13n/internal/decoder/user_cache_interface.h"
@@ -22,7 +21,7 @@
 #include "i18n/input/engine/t13n/internal/models/phonetic_mappings.h"
 #include "i18n/input/engine/t13n/internal/models/user_dictionary_interface.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
-#include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary_interface.h"
+#include "testing/decoder_test_support.h"
 #include "testing/model_testdata.h"
 #include "testing/word_dictionary_image.h"
 
@@ -31,11 +30,13 @@ namespace engine {
 namespace t13n {
 namespace {
 
+using testing_support::FakeCustomTokens;
 using testing_support::MapFileReadOnly;
+using testing_support::ShowCandidates;
+using testing_support::TextTable;
 using testing_support::TestDataPath;
 
 typedef std::vector<DecodeResponse::Candidate> Candidates;
-typedef std::map<std::string, std::vector<std::string> > TextTable;
 
 DecodeResponse::Candidate C(const std::string& text, float score,
                             int type = kCandidateNormal) {
@@ -45,46 +46,6 @@ DecodeResponse::Candidate C(const std::string& text, float score,
   c.type = type;
   return c;
 }
-
-// "text score type" per candidate, one per line, for readable diffs.
-std::string Show(const Candidates& candidates) {
-  std::string out;
-  for (const DecodeResponse::Candidate& c : candidates) {
-    StringAppendF(&out, "%s %g %d\n", c.text.c_str(), c.score, c.type);
-  }
-  return out;
-}
-
-class FakeCustomTokens : public CustomTokenDictionaryInterface {
- public:
-  explicit FakeCustomTokens(const TextTable& table) : table_(table) {}
-  int NumItems() const override { return static_cast<int>(table_.size()); }
-  void Get(const std::string& source,
-           std::vector<std::string>* targets) const override {
-    targets->clear();
-    ++gets;
-    TextTable::const_iterator it = table_.find(source);
-    if (it != table_.end()) *targets = it->second;
-  }
-  bool Traverse(unsigned, unsigned,
-                Callback2<const std::string&, const std::string&>*)
-      const override {
-    return false;
-  }
-  void Clear() override {}
-  bool Insert(const std::string&, const std::string&) override {
-    return false;
-  }
-  bool Remove(const std::string&, const std::string&) override {
-    return false;
-  }
-  bool Persist() override { return false; }
-
-  mutable int gets = 0;
-
- private:
-  TextTable table_;
-};
 
 class FakeUserDictionary : public UserDictionaryInterface {
  public:
@@ -272,6 +233,7 @@ const std::string kStrayBytes = "\xF0" + Repeat("\x80", 160);
 TextTable CustomTokenTable() {
   return TextTable{{"ct", {"т1", "т2"}},
                    {"Gorod", {"мск"}},
+                   {"GOROD", {"мск"}},
                    {"dup", {"х", "х"}},
                    {k40, {"сорок"}},
                    {k41, {"сорок один"}},
@@ -303,6 +265,7 @@ std::map<std::string, Candidates> StatisticalTable() {
       {"loantie", xy},
       {"loanempty", {}},
       {"order", {C("стат", 0.9f)}},
+      {"repeat", {C("стат", 0.9f)}},
       {"moskva", {C("стат", 0.9f)}},
       {"Gorod", {C("город", 0.9f), C("Город", 0.8f), C("гор", 0.6f)}},
       {"GOROD", {C("город", 0.9f), C("гор", 0.6f)}},
@@ -359,6 +322,19 @@ TEST_F(PipelineTest, TableOfCases) {
        "москва 3 0\nмасква 2 0\n", false},
       {"lookup then statistical", "moskva", 5, 0, false, false, false, false,
        false, "москва 3 0\nмасква 2 0\nмосгва 1 0\nстат 0.9 0\n", true},
+      // At most N pairs are taken, before merging: two equal targets among
+      // them leave the list short, so the pipeline goes on.
+      {"lookup takes N pairs", "repeat", 2, 0, false, false, false, false,
+       false, "да 3 0\nстат 0.9 0\n", true},
+      // The dictionaries see the lower-cased text; the case step re-cases
+      // what they give.
+      {"lookup sees the lower-cased text", "MOSKVA", 5, 0, false, false, true,
+       false, false, "МОСКВА 3 0\nМАСКВА 2 0\nМОСГВА 1 0\n", true},
+      {"user dictionary and completions see the lower-cased text", "Order",
+       5, 2, false, true, false, false, false, "словарь 2 4\nсловарик 1 5\n",
+       true},
+      {"loan words see the lower-cased text", "Loanempty", 5, 0, false,
+       false, false, false, false, "z 0.4 0\n", true},
       // Order: user dictionary, statistical, user-dictionary completions.
       {"order of sources", "order", 5, 2, false, true, false, false, false,
        "словарь 2 4\nстат 1.9 0\nсловарик 1 5\n", true},
@@ -383,10 +359,12 @@ TEST_F(PipelineTest, TableOfCases) {
       {"loan word cut by N", "loanlow", 4, 0, false, true, false, false, false,
        "a 1 4\nb 1 4\nx 0.8 0\nz 0.5 0\n", true},
       // Static transliteration: forced for a number, unforced otherwise.
-      {"forced static number", "1-2", 5, 0, false, false, false, true, false,
-       "١-٢ 1 0\nq 0.7 0\n", true},
       {"forced static number fills N", "1-2", 1, 0, false, false, false, true,
        false, "١-٢ 1 0\n", false},
+      // K is the size before the forced static result: the loan word lands
+      // right after that result, taking the score of the candidate there.
+      {"forced static number, then a loan word", "1-2", 5, 0, false, false,
+       false, true, false, "١-٢ 1 0\nz 0.7 0\nq 0.7 0\n", true},
       {"unforced static after statistical", "mosk", 5, 0, false, false, false,
        true, false, "z 0.9 0\nмоск 0.5 0\n", true},
       // Phonetic: a partial result (false) still reaches the statistical
@@ -400,8 +378,8 @@ TEST_F(PipelineTest, TableOfCases) {
        "мск 1 2\nГород 0.9 0\nГор 0.6 0\n", true},
       {"first upper, no case", "Gorod", 5, 0, true, false, false, false,
        false, "мск 1 2\nгород 0.9 0\nГород 0.8 0\nгор 0.6 0\n", true},
-      {"all upper", "GOROD", 5, 0, false, false, true, false, false,
-       "ГОРОД 0.9 0\nГОР 0.6 0\n", true},
+      {"all upper", "GOROD", 5, 0, true, false, true, false, false,
+       "мск 1 2\nГОРОД 0.9 0\nГОР 0.6 0\n", true},
       {"mixed case unchanged", "GoRod", 5, 0, false, false, true, false,
        false, "город 0.9 0\n", true},
       // A first character cut short by the end of the text is read no
@@ -430,7 +408,7 @@ TEST_F(PipelineTest, TableOfCases) {
     request.enable_user_dictionary = c.user_dictionary;
     Candidates candidates = {C("stale", 9.0f)};
     decoder.DecodeOneSegment(request, 0, &candidates);
-    EXPECT_EQ(c.expected, Show(candidates)) << c.name;
+    EXPECT_EQ(c.expected, ShowCandidates(candidates)) << c.name;
     EXPECT_EQ(c.statistical_called, decoder.transliterations > 0) << c.name;
   }
 }
@@ -480,13 +458,29 @@ TEST_F(PipelineTest, ForcedPhoneticComesRightAfterTheUsersCandidates) {
   // Forced (a dictionary word of score 250, doubled): merged before the
   // statistical list, lifting the custom token; its statistical copy is a
   // repeat and is skipped.
-  EXPECT_EQ("т 501 2\nко 500 0\na 0.9 0\n", Show(candidates));
+  EXPECT_EQ("т 501 2\nко 500 0\na 0.9 0\n", ShowCandidates(candidates));
 
   // A forced result that fills the list stops the pipeline.
   request = OneSegment("kO", 1, 0);
   decoder.transliterations = 0;
   decoder.DecodeOneSegment(request, 0, &candidates);
-  EXPECT_EQ("ко 500 0\n", Show(candidates));
+  EXPECT_EQ("ко 500 0\n", ShowCandidates(candidates));
+  EXPECT_EQ(0, decoder.transliterations);
+}
+
+TEST_F(PipelineTest, UserCacheThatFillsTheListStopsThePipeline) {
+  FakeUserCache user_cache;
+  FakeUserDictionary user_dictionary(TextTable{{"gorod", {"словарь"}}},
+                                     TextTable{});
+  TableDecoder decoder(false, lookup_, loan_words_, nullptr, nullptr, nullptr,
+                       &user_cache, &user_dictionary, StatisticalTable());
+  DecodeRequest request = OneSegment("gorod", 1, 0);
+  request.enable_user_cache = true;
+  request.enable_user_dictionary = true;
+  Candidates candidates;
+  decoder.DecodeOneSegment(request, 0, &candidates);
+  EXPECT_EQ("Гoрод-кэш 1 3\n", ShowCandidates(candidates));
+  EXPECT_EQ(0, user_dictionary.searches);
   EXPECT_EQ(0, decoder.transliterations);
 }
 
@@ -500,12 +494,12 @@ TEST_F(PipelineTest, UserCacheComesAfterCustomTokens) {
   request.enable_user_cache = true;
   Candidates candidates;
   decoder.DecodeOneSegment(request, 0, &candidates);
-  EXPECT_EQ("г 2 2\nГoрод-кэш 1 3\n", Show(candidates));
+  EXPECT_EQ("г 2 2\nГoрод-кэш 1 3\n", ShowCandidates(candidates));
   EXPECT_EQ(1.0f, candidates[1].raw_score);
 
   request.enable_user_cache = false;
   decoder.DecodeOneSegment(request, 0, &candidates);
-  EXPECT_EQ("г 1 2\n", Show(candidates));
+  EXPECT_EQ("г 1 2\n", ShowCandidates(candidates));
 }
 
 TEST_F(PipelineTest, TwiddlersSeeTheStatisticalListAndAreOwned) {
@@ -517,7 +511,7 @@ TEST_F(PipelineTest, TwiddlersSeeTheStatisticalListAndAreOwned) {
     decoder.RegisterTwiddler(new ReversingTwiddler(&deletions));
     Candidates candidates;
     decoder.DecodeOneSegment(OneSegment("kox", 5, 0), 0, &candidates);
-    EXPECT_EQ("b 0.5 0\na 0.9 0\n", Show(candidates));
+    EXPECT_EQ("b 0.5 0\na 0.9 0\n", ShowCandidates(candidates));
   }
   EXPECT_EQ(1, deletions);
 }
@@ -560,6 +554,14 @@ TEST_F(PipelineTest, InsertPhoneticCandidate) {
        {C("a", 6), C("b", 4), C("c", 3), C("d", 2)},
        C("p", 1),
        "a 6 0\nb 4 0\nc 3 0\np 2 0\nd 2 0\n"},
+      {"limit 3 from a first score of exactly 5",
+       {C("a", 5), C("b", 4), C("c", 3), C("d", 2)},
+       C("p", 1),
+       "a 5 0\nb 4 0\nc 3 0\np 2 0\nd 2 0\n"},
+      {"limit 1 below 5",
+       {C("a", 4.9f), C("b", 4), C("c", 3), C("d", 2)},
+       C("p", 1),
+       "a 4.9 0\np 4 0\nb 4 0\nc 3 0\nd 2 0\n"},
       {"limit 1",
        {C("a", 0.9f), C("b", 0.5f), C("c", 0.2f)},
        C("p", 0.7f),
@@ -587,7 +589,7 @@ TEST_F(PipelineTest, InsertPhoneticCandidate) {
   for (const InsertCase& c : cases) {
     Candidates list = c.list;
     decoder.InsertPhoneticCandidateToT13nCandidates(c.phonetic, &list);
-    EXPECT_EQ(c.expected, Show(list)) << c.name;
+    EXPECT_EQ(c.expected, ShowCandidates(list)) << c.name;
   }
 }
 
@@ -601,7 +603,7 @@ TEST_F(PipelineTest, UserDictionarySourcesKeepTheirOrder) {
   decoder.AppendUserDictionaryCandidates("two", &candidates);
   decoder.AppendUserDictionaryCompletions("tw", &candidates);
   decoder.AppendUserDictionaryCandidates("none", &candidates);
-  EXPECT_EQ("второй 2 4\nпервый 2 4\nтвист 1 5\n", Show(candidates));
+  EXPECT_EQ("второй 2 4\nпервый 2 4\nтвист 1 5\n", ShowCandidates(candidates));
   for (const DecodeResponse::Candidate& c : candidates) {
     EXPECT_EQ(0.0f, c.raw_score);
   }
