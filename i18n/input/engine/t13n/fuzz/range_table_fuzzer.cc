@@ -74,9 +74,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
+  // A sound table's free runs lie inside it, in order, and hold free slots
+  // only; everything between them is used.
   std::vector<RangeTable::Range> free_runs;
   table.GetFreeRanges(&free_runs);
-  sink += free_runs.size();
+  if (free_runs.empty()) __builtin_trap();
+  uint32_t end = 0;
+  for (const RangeTable::Range& run : free_runs) {
+    if (run.start < static_cast<int>(end) || run.length <= 0 ||
+        static_cast<uint64_t>(run.start) + static_cast<uint64_t>(run.length) >
+            slots) {
+      __builtin_trap();
+    }
+    for (uint32_t i = end; i < static_cast<uint32_t>(run.start); ++i) {
+      if (table.IsFree(i)) __builtin_trap();
+    }
+    for (int i = run.start; i < run.start + run.length; ++i) {
+      if (!table.IsFree(static_cast<unsigned>(i))) __builtin_trap();
+    }
+    end = static_cast<uint32_t>(run.start + run.length);
+  }
 
   // Changes: each of the last bytes picks one step over a range of its own.
   const std::string tail =
