@@ -24,6 +24,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 VIRAMA = "\u094d"
 NUKTA = "\u093c"
+
+# The nukta letters as single code points. The segment mappings produce
+# these, so that the lattice sees a consonant and joins them with the
+# virama (ज़्यादा); the target alphabet normalises them to letter + nukta,
+# the form the word list has, before the dictionary look-up.
+NUKTA_LETTER = {
+    "क": "\u0958", "ख": "\u0959", "ग": "\u095a", "ज": "\u095b",
+    "ड": "\u095c", "ढ": "\u095d", "फ": "\u095e", "य": "\u095f",
+}
 ANUSVARA = "\u0902"
 CHANDRABINDU = "\u0901"
 
@@ -43,34 +52,34 @@ CONSONANTS = [
 # Nukta letters are written as base letter + nukta, as the word list has them.
 CONSONANT_SPELLINGS = {
     "k": [("क", 1.0)],
-    "kh": [("ख", 1.0), ("ख" + NUKTA, 0.4)],
-    "q": [("क" + NUKTA, 1.0), ("क", 0.6)],
+    "kh": [("ख", 1.0), (NUKTA_LETTER["ख"], 0.4)],
+    "q": [(NUKTA_LETTER["क"], 1.0), ("क", 0.6)],
     "c": [("क", 0.6), ("च", 0.6)],
     "ck": [("क", 0.8)],
-    "g": [("ग", 1.0), ("ग" + NUKTA, 0.2)],
-    "gh": [("घ", 1.0), ("ग" + NUKTA, 0.3)],
+    "g": [("ग", 1.0), (NUKTA_LETTER["ग"], 0.2)],
+    "gh": [("घ", 1.0), (NUKTA_LETTER["ग"], 0.3)],
     "ch": [("च", 1.0), ("छ", 0.5)],
     "chh": [("छ", 1.0), ("च्छ", 0.6)],
     "cch": [("च्छ", 1.0)],
     "cchh": [("च्छ", 1.0)],
-    "j": [("ज", 1.0), ("ज" + NUKTA, 0.3)],
+    "j": [("ज", 1.0), (NUKTA_LETTER["ज"], 0.3)],
     "jh": [("झ", 1.0)],
-    "z": [("ज" + NUKTA, 1.0), ("ज", 0.4)],
+    "z": [(NUKTA_LETTER["ज"], 1.0), ("ज", 0.4)],
     "t": [("त", 1.0), ("ट", 0.7)],
     "th": [("थ", 1.0), ("ठ", 0.6)],
-    "d": [("द", 1.0), ("ड" + NUKTA, 0.8), ("ड", 0.5)],
-    "dh": [("ध", 1.0), ("ढ" + NUKTA, 0.6), ("ढ", 0.5)],
+    "d": [("द", 1.0), (NUKTA_LETTER["ड"], 0.8), ("ड", 0.5)],
+    "dh": [("ध", 1.0), (NUKTA_LETTER["ढ"], 0.6), ("ढ", 0.5)],
     "n": [("न", 1.0), ("ण", 0.3)],
     "nn": [("न", 0.4)],
     "p": [("प", 1.0)],
-    "ph": [("फ", 1.0), ("फ" + NUKTA, 0.5)],
-    "f": [("फ" + NUKTA, 1.0), ("फ", 0.7)],
+    "ph": [("फ", 1.0), (NUKTA_LETTER["फ"], 0.5)],
+    "f": [(NUKTA_LETTER["फ"], 1.0), ("फ", 0.7)],
     "b": [("ब", 1.0)],
     "bh": [("भ", 1.0)],
     "m": [("म", 1.0)],
     "y": [("य", 1.0)],
-    "r": [("र", 1.0), ("ड" + NUKTA, 0.3)],
-    "rh": [("ढ" + NUKTA, 0.6)],
+    "r": [("र", 1.0), (NUKTA_LETTER["ड"], 0.3)],
+    "rh": [(NUKTA_LETTER["ढ"], 0.6)],
     "l": [("ल", 1.0)],
     "v": [("व", 1.0)],
     "w": [("व", 1.0)],
@@ -181,6 +190,13 @@ INNER_SPECIAL = {
 }
 
 
+def esc(text):
+    """Text for a text-format string: the single-code-point nukta letters as
+    \\u escapes, since Unicode normalisation (NFC) would split them."""
+    return "".join("\\u%04x" % ord(ch) if ch in NUKTA_LETTER.values() else ch
+                   for ch in text)
+
+
 def fmt(x):
     text = ("%.3f" % x).rstrip("0").rstrip(".")
     return text if text else "0"
@@ -211,7 +227,7 @@ class Table:
             out.write('  source_segment: "%s"\n' % source)
             for target, weight in sorted(targets.items(), key=lambda t: -t[1]):
                 out.write('  target_mappings { segment: "%s" probability: %s }\n'
-                          % (target, fmt(weight)))
+                          % (esc(target), fmt(weight)))
             out.write("  segment_type: %s\n" % kind)
             # A SUFFIX segment is weighted by its byte length; its
             # probability is divided by that length so that a long ending
@@ -298,7 +314,7 @@ def write_target_alphabet(path):
     add('language_code: "hi"')
 
     def char(ch, cls, english="", static=None, sign=None, label=None, desc=None):
-        parts = ['ch: "%s"' % ch]
+        parts = ['ch: "%s"' % esc(ch)]
         if desc:
             parts.append('description: "%s"' % desc)
         parts.append("character_class: %s" % cls)
@@ -329,6 +345,8 @@ def write_target_alphabet(path):
         char(ch, "CONSONANT", english=static_of.get(ch, ""),
              static=static_of.get(ch), desc=desc)
     char("ऱ", "CONSONANT", desc="eyelash ra")
+    for base, letter in NUKTA_LETTER.items():
+        char(letter, "CONSONANT", desc=base + " with nukta")
     char(VIRAMA, "NON_VOWEL_SIGN", static="", label="VOWEL_SUPPRESSOR", desc="virama")
     char(NUKTA, "NON_VOWEL_SIGN", desc="nukta")
     char(ANUSVARA, "NON_VOWEL_SIGN", english="n,m", desc="anusvara")
@@ -354,6 +372,10 @@ def write_target_alphabet(path):
     add("# Joiners are dropped when texts are compared (C-escaped patterns,")
     add("# doubled once more by the text format).")
     add('canonical_patterns { source_pattern: "\\\\\\\\x{200D}|\\\\\\\\x{200C}" target_pattern: "" }')
+    add("# The nukta letters are looked up in the word dictionary as letter + nukta.")
+    for base, letter in NUKTA_LETTER.items():
+        add('normalization_rules { source_pattern: "%s" target_pattern: "%s" }'
+            % (esc(letter), base + NUKTA))
     with open(path, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
 
@@ -384,6 +406,11 @@ DEVANAGARI_SOUNDS = {
     "ल": "l", "व": "v", "श": "s", "ष": "s", "स": "s", "ह": "h",
     ANUSVARA: "n", CHANDRABINDU: "n", "ः": "h", "ज्ञ": "gy", "क्ष": "ks",
 }
+DEVANAGARI_SOUNDS.update({
+    NUKTA_LETTER["क"]: "q", NUKTA_LETTER["ख"]: "k", NUKTA_LETTER["ग"]: "g",
+    NUKTA_LETTER["ज"]: "z", NUKTA_LETTER["ड"]: "r", NUKTA_LETTER["ढ"]: "r",
+    NUKTA_LETTER["फ"]: "f", NUKTA_LETTER["य"]: "y",
+})
 
 
 def write_soundex(path):
@@ -398,13 +425,13 @@ def write_soundex(path):
                       % " ".join('sound_label: "%s"' % l for l in labels))
         out.write('rule_set {\n  language: "en"\n')
         for token, label in LATIN_SOUNDS.items():
-            out.write('  rule { token: "%s" sound_label: "%s" }\n' % (token, label))
+            out.write('  rule { token: "%s" sound_label: "%s" }\n' % (esc(token), label))
             for extra in LATIN_EXTRA.get(token, []):
                 out.write('  rule { token: "%s" sound_label: "%s" }\n' % (token, extra))
         out.write("}\n")
         out.write('rule_set {\n  language: "hi"\n')
         for token, label in DEVANAGARI_SOUNDS.items():
-            out.write('  rule { token: "%s" sound_label: "%s" }\n' % (token, label))
+            out.write('  rule { token: "%s" sound_label: "%s" }\n' % (esc(token), label))
         for vowel, sign, _ in VOWELS:
             out.write('  rule { token: "%s" sound_label: "a" }\n' % vowel)
             if sign:

@@ -20,6 +20,12 @@ word scores 400, 100 or 20, a word seen once 100 more, a word seen 100 times
 about 665 more. The catalogues are user-interface text, so words of
 everyday speech are mostly unseen; the grammatical words (है, में, के, नहीं)
 are seen often.
+
+Where the list holds a word with nukta or chandrabindu and also its plain
+twin (no nukta, anusvara for chandrabindu: ज़रूर and जरूर, हाँ and हां), the
+marked form is the standard spelling and the twin a common simplification:
+the marked form scores at least the twin's score + 1, so that the typed
+letters (z or j, the nasal's place) decide between them.
 """
 
 import collections
@@ -45,6 +51,11 @@ BASE = {
     frozenset(["aspell"]): 20,
 }
 WORD = re.compile("[\u0900-\u097f]+")
+
+
+def plain_twin(word):
+    """The word without nukta, and with anusvara for chandrabindu."""
+    return word.replace("\u093c", "").replace("\u0901", "\u0902")
 
 
 def normalise(word):
@@ -83,10 +94,16 @@ def main():
                   "# Debian's hunspell-hi (GPL-2+) and aspell-hi (GPL-2) word lists; scores from word counts\n"
                   "# over %d Hindi message catalogues (see README.md).\n"
                   % len(catalogues))
+        scores = {}
         for word in words:
             base = BASE[frozenset(lists[word])]
-            score = base + round(100 * math.log2(1 + counts[word]))
-            out.write("%s\t%d\n" % (word, score))
+            scores[word] = base + round(100 * math.log2(1 + counts[word]))
+        for word in words:
+            twin = plain_twin(word)
+            if twin != word and twin in scores and scores[twin] >= scores[word]:
+                scores[word] = scores[twin] + 1
+        for word in words:
+            out.write("%s\t%d\n" % (word, scores[word]))
     print("make_word_list: %d words, %d seen in %d catalogues"
           % (len(words), sum(1 for w in words if counts[w]), len(catalogues)))
 
