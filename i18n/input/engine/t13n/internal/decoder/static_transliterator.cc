@@ -1,5 +1,6 @@
-// StaticTransliterator: the spelling trie, greedy matching with the script's
-// combination rules, numbers digit by digit, and the reverse direction.
+// StaticTransliterator: the spelling trie, longest matching with fallback and
+// the script's combination rules, numbers digit by digit, and the reverse
+// direction.
 
 #include "i18n/input/engine/t13n/internal/decoder/static_transliterator.h"
 

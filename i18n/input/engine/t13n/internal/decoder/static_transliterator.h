@@ -1,10 +1,14 @@
 // StaticTransliterator: the rule-based transliterator of a language without
 // phonetic mappings. It turns typed Latin text into target characters by
-// greedy longest match over the English spellings of the target alphabet's
-// static mappings, joins them by the script's rules (vowel signs after
-// consonants, the vowel suppressor between consonants) and keeps the result
-// only when the alphabet accepts the word. Texts made of digits and hyphens
-// are transliterated digit by digit and marked as forced.
+// longest match over the English spellings of the target alphabet's static
+// mappings (when the walk stops at a spelling prefix that spells nothing,
+// it falls back to the longest spelling on its path and goes on after it),
+// joins them by the script's rules (vowel signs after consonants, the vowel
+// suppressor between consonants) and keeps the result only when the
+// alphabet accepts the word. Spellings are matched case-sensitively; a byte
+// that starts no spelling is read as its ASCII lower case before it is
+// skipped. Texts made of digits and hyphens are transliterated digit by
+// digit and marked as forced.
 //
 // It also offers the reverse direction (target text back to English
 // spellings), which the decoders do not use.
