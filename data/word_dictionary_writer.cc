@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "testing/word_dictionary_image.h"
+#include "util/utf8/internal/unilib.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
     int score = 0;
     if (!ParseScore(line.substr(tab + 1), &score)) {
       return Fail(where + ": bad score");
+    }
+    if (word.size() > static_cast<size_t>(INT32_MAX) ||
+        !UniLib::IsStructurallyValid(word.data(), static_cast<int>(word.size()))) {
+      return Fail(where + ": the word is not valid UTF-8");
     }
     if (!seen.insert(word).second) return Fail(where + ": repeated word");
     words.emplace_back(word, score);
