@@ -61,7 +61,7 @@ if [ -z "$targets" ]; then
   exit 1
 fi
 # shellcheck disable=SC2086
-cmake --build "$build" -j "$(nproc)" --target $targets
+cmake --build "$build" -j "$(nproc)" --target $targets >&2
 
 status=0
 while IFS=$'\t' read -r name dir env command; do
