@@ -152,7 +152,9 @@ FINAL_SPECIAL_ENDINGS = {
     "ai": [("ाय", 0.5)],
     "aay": [("ाय", 1.0)],
     "aai": [("ाई", 0.6)],
-    "ye": [("ए", 0.8)],
+    # ये is also reached as y + e; the weight above 1 evens out the
+    # segmentations that the lattice sums.
+    "ye": [("ए", 2.0)],
     "eh": [("ह", 0.5)],
 }
 
