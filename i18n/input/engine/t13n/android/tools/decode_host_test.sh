@@ -75,6 +75,15 @@ if decode 0 --suggestions=2 --completions=0 pani; then
   ! grep -q ' completion ' "$work/out" || fail "--completions=0 printed a completion"
 fi
 
+# A custom token of the sample models comes first, with its type, and the
+# decode leaves the custom-token file as it was.
+sum_before=$(cksum <"$models/custom_token_dictionary.bin")
+if decode 0 brb; then
+  sed -n 2p "$work/out" | grep -q -x -E '  1 +[0-9.]+  custom token  अभी आता हूँ' ||
+    fail "brb: $(sed -n 2p "$work/out")"
+fi
+[ "$(cksum <"$models/custom_token_dictionary.bin")" = "$sum_before" ] || fail "custom-token file changed"
+
 # One suggestion leaves no place for a completion unless -c asks for one.
 if decode 0 -n 1 ghar; then
   [ "$(grep -c '^  [0-9]' "$work/out")" -eq 1 ] && [ "$(first_candidate 1)" = "घर" ] ||

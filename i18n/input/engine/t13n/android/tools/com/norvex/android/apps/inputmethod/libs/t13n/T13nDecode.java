@@ -278,8 +278,13 @@ public final class T13nDecode {
   /** Decodes one word and prints it; false when the engine refused the request. */
   private boolean decodeWord(DecoderImpl decoder, String word) {
     out.println(word.isEmpty() ? "(empty word)" : word);
-    DecodeResponse response = decoder.decode(
-        new DecodeRequest(new SourceSegment(word, false, suggestions, completions)));
+    DecodeRequest request =
+        new DecodeRequest(new SourceSegment(word, false, suggestions, completions));
+    // What the models folder holds takes part: custom tokens and the user
+    // dictionary come first when their files are enrolled.
+    request.suggestCustomTokenCandidates = true;
+    request.enableUserDictionary = true;
+    DecodeResponse response = decoder.decode(request);
     if (response == null || response.candidateLists.length != 1) {
       err.println("decode: the engine refused to decode '" + word + "'");
       return false;
@@ -295,7 +300,7 @@ public final class T13nDecode {
     }
     int rank = 0;
     for (DecodeCandidate candidate : list.candidates) {
-      out.println(String.format(Locale.ROOT, "  %d  %10.4f  %-10s  %s",
+      out.println(String.format(Locale.ROOT, "  %d  %10.4f  %-12s  %s",
           ++rank, candidate.score, typeName(candidate), candidate.text));
     }
     return true;
