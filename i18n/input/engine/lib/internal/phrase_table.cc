@@ -240,7 +240,8 @@ bool PhraseTable::RollBackTo(const TableHeader& saved) {
   }
   char* header_bytes = header_.GetBasePointer();
   char* body = header.used > saved.used ? data_.GetBasePointer() : nullptr;
-  if (header_bytes == nullptr || (header.used > saved.used && body == nullptr)) {
+  if (header_bytes == nullptr ||
+      (header.used > saved.used && body == nullptr)) {
     return false;
   }
   if (body != nullptr) memset(body + saved.used, 0, header.used - saved.used);

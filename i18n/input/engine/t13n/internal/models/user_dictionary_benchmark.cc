@@ -46,7 +46,9 @@ UserDictionary* UserDictionaryOf(int n) {
   if (slot == nullptr) {
     slot.reset(new UserDictionary);
     slot->Initialize();
-    for (int i = 0; i < n; ++i) slot->Insert(SourceOf(i), TargetOf(i), 1 + i % 7);
+    for (int i = 0; i < n; ++i) {
+      slot->Insert(SourceOf(i), TargetOf(i), 1 + i % 7);
+    }
   }
   return slot.get();
 }
@@ -60,7 +62,9 @@ DATrieBasedDictionary* TrieDictionaryOf(int n) {
   if (slot == nullptr) {
     slot.reset(DictionaryFactory::CreateDATrieBasedDictionary(
         UserDictionary::kSourceAlphabet, UserDictionary::kWildcard));
-    for (int i = 0; i < n; ++i) slot->Add(SourceOf(i), TargetOf(i), -1 - i % 7);
+    for (int i = 0; i < n; ++i) {
+      slot->Add(SourceOf(i), TargetOf(i), -1 - i % 7);
+    }
   }
   return slot.get();
 }

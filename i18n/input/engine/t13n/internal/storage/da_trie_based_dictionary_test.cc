@@ -650,7 +650,9 @@ class BuiltImageTest : public ::testing::Test {
   }
   static std::string Key(int i) {
     std::string key(6, 'a');
-    for (int k = 5; k >= 0; --k, i /= 3) key[k] = static_cast<char>('a' + i % 3);
+    for (int k = 5; k >= 0; --k, i /= 3) {
+      key[k] = static_cast<char>('a' + i % 3);
+    }
     return key;
   }
   // The image; with `free_first` the first key's range is freed (and the
