@@ -32,6 +32,7 @@ namespace {
 
 using testing_support::GuardedMMap;
 using testing_support::ResignDictionaryImage;
+using testing_support::ResignUserDictionaryFile;
 using testing_support::StringPersister;
 using Iterator = DictionaryInterface::Iterator;
 
@@ -383,9 +384,29 @@ TEST(DATrieBasedDictionaryTest, DamagedImagesFailCleanly) {
   ASSERT_TRUE(good->Add("cab", "w", 2));
   const std::string image = ImageOf(good.get());
   {
-    std::string resigned = image;
-    ResignDictionaryImage(&resigned);
-    ASSERT_EQ(image, resigned);  // the helper re-signs the way writes sign
+    // The helper re-signs the way writes sign: with every checksum cleared
+    // (the image's and its three sections'), it restores them all, in an
+    // image and in the user-dictionary file that wraps one.
+    std::string cleared = image;
+    const size_t phrases = 16;
+    const size_t ranges = phrases + 32 + LoadLittleEndian32(&image[16 + 24]);
+    const size_t trie =
+        ranges + 24 + 4 * size_t{LoadLittleEndian32(&image[ranges + 20])};
+    for (size_t at : {size_t{0}, phrases, ranges, trie}) {
+      memset(&cleared[at + 8], 0, 8);
+    }
+    std::string resigned = cleared;
+    EXPECT_EQ(image.size(), ResignDictionaryImage(&resigned));
+    ASSERT_EQ(image, resigned);
+    std::string file(16, '\0');
+    StoreLittleEndian32(&file[12], 1);
+    std::string resigned_file = file + cleared;
+    EXPECT_EQ(image.size(), ResignUserDictionaryFile(&resigned_file));
+    EXPECT_EQ(file + image, resigned_file);
+    StoreLittleEndian32(&file[12], 0);  // an empty dictionary: nothing to sign
+    resigned_file = file + cleared;
+    EXPECT_EQ(0u, ResignUserDictionaryFile(&resigned_file));
+    EXPECT_EQ(file + cleared, resigned_file);
   }
   const std::vector<Entry> before =
       Walk(good.get(), "", DictionaryInterface::kPrefixLookup);
