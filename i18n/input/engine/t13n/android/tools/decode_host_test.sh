@@ -119,8 +119,9 @@ if decode 0 -c 0; then
 fi
 : >"$work/in"
 
-# Under the C locale the output is the same UTF-8 text.
-decode 0 namaste && cp "$work/out" "$work/utf8_out"
+# Under the C locale the output is the same UTF-8 text as under a UTF-8
+# locale.
+LC_ALL=C.UTF-8 decode 0 namaste && cp "$work/out" "$work/utf8_out"
 if env -u LANG -u LANGUAGE LC_ALL=C "$launcher" namaste </dev/null >"$work/out" 2>"$work/err"; then
   cmp -s "$work/out" "$work/utf8_out" || fail "LC_ALL=C output differs: $(cat "$work/out")"
 else
