@@ -123,6 +123,8 @@ VOWEL_SPELLINGS = {
     "au": [("औ", 1.0)],
     "ou": [("औ", 0.6)],
     "aw": [("ऑ", 0.2)],
+    "ri": [("ऋ", 0.4)],
+    "ru": [("ऋ", 0.2)],
 }
 
 # At the end of a word the short spellings usually stand for the long
@@ -152,6 +154,7 @@ FINAL_SPECIAL_ENDINGS = {
     "ai": [("ाय", 0.5)],
     "aay": [("ाय", 1.0)],
     "aai": [("ाई", 0.6)],
+    "aa": [("ाँ", 0.3)],
     # ये is also reached as y + e; the weight above 1 evens out the
     # segmentations that the lattice sums.
     "ye": [("ए", 2.0)],
