@@ -26,9 +26,12 @@
 # state.SetLabel("yardstick=BM_Memcpy/1048576") (what SetThroughput in
 # testing/throughput_benchmark.h does) or, for a prefix look-up measured
 # against the exact look-up, state.SetLabel("yardstick=BM_ExactSearch/10000").
-# The yardstick must run in the same program, so both are measured in the
-# same run. The last column then gives, for every figure that the yardstick
-# has too, the benchmark's figure divided by the yardstick's (for
+# The yardstick normally runs in the same program, so both are measured in
+# the same run; "yardstick=<program>:<benchmark>" names one of another
+# program of this run instead (the JVM decode benchmark names its C++ twin,
+# "yardstick=decode_latency_benchmark:BM_DecodeTyping/50000", so the share of
+# the JNI bridge shows). The last column then gives, for every figure that
+# the yardstick has too, the benchmark's figure divided by the yardstick's (for
 # throughput: the share of the yardstick's speed; for times: how many times
 # longer). Rows without a yardstick leave the column empty.
 set -euo pipefail
@@ -128,22 +131,38 @@ def fmt(v):
     return "%.0f" % v if abs(v) >= 1000 else "%.4g" % v
 
 
-table = []
+runs = {}
 for name in names:
     path = os.path.join(out_dir, name + ".json")
-    if not os.path.exists(path):
+    if os.path.exists(path):
+        runs[name] = records(path)
+
+
+def yardstick(program, label):
+    """The record a label names: in the same program, else program:name."""
+    if not label.startswith("yardstick="):
+        return None
+    target = label[len("yardstick="):]
+    for r in runs[program]:
+        if r["name"] == target:
+            return r
+    other, _, bench = target.partition(":")
+    for r in runs.get(other, []) if bench else []:
+        if r["name"] == bench:
+            return dict(r, name=target)
+    return None
+
+
+table = []
+for name in names:
+    if name not in runs:
         continue
-    recs = records(path)
-    by_name = {r["name"]: r for r in recs}
-    for r in recs:
+    for r in runs[name]:
         if r.get("error_occurred"):
             table.append((name, r["name"], "error",
                           r.get("error_message", ""), "", ""))
             continue
-        label = r.get("label", "")
-        yard = None
-        if label.startswith("yardstick="):
-            yard = by_name.get(label[len("yardstick="):])
+        yard = yardstick(name, r.get("label", ""))
         yard_figures = {}
         if yard is not None:
             yard_figures = {f: (v, u) for f, v, u in figures(yard)}
