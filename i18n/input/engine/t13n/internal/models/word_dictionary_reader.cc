@@ -148,6 +148,7 @@ bool WordDictionaryReader::InternalLoadFromArray(const unsigned char* data,
     trie_->map(trie_bytes, trie_size);
     if (trie_->io_size() != trie_size) {
       trie_->clear();
+      std::vector<uint64_t>().swap(trie_copy_);
       return false;
     }
   } catch (const marisa::Exception&) {
