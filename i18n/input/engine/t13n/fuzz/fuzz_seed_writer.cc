@@ -349,29 +349,40 @@ void WriteModels(SeedWriter* w, const std::string& model_dir, int count,
     }
   }
 
-  // The bundle and the location seeds: each model's exact range, through
-  // the descriptor ('@' stands for it) and as a path ('%' for the model
-  // directory), read by the right loader and by a wrong one.
+  // The bundle and the location seeds: each model's exact range of the
+  // bundle's descriptor, and its file by path ('%' stands for the model
+  // directory), read by the right loader and by a wrong one; paths that
+  // read like descriptor locations ('@' stands for the descriptor).
   std::string bundle(kBundleLead, 'z');
   const std::string target = "model_location_fuzzer";
+  auto range = [](int kind, size_t offset, size_t length) {
+    std::string bytes = {static_cast<char>(kind), '\1'};
+    for (uint32_t v : {static_cast<uint32_t>(offset),
+                       static_cast<uint32_t>(length)}) {
+      for (int i = 0; i < 4; ++i) bytes += static_cast<char>(v >> (8 * i));
+    }
+    return bytes;
+  };
+  auto path = [](int kind, const std::string& text) {
+    return std::string{static_cast<char>(kind), '\0'} + text;
+  };
   for (size_t i = 0; i < sizeof(kBundle) / sizeof(kBundle[0]); ++i) {
     const std::string bytes = ReadFileBytes(model_dir + "/" + kBundle[i]);
     if (bytes.empty()) return w->Fail(std::string("bundle needs ") + kBundle[i]);
-    const std::string range = "[FD]@." + std::to_string(bundle.size()) + "." +
-                              std::to_string(bytes.size());
+    const size_t offset = bundle.size();
     bundle += bytes;
     for (int kind : kBundleKinds[i]) {
       const std::string tag = std::to_string(kind);
-      w->Write(target, "fd" + tag, std::string(1, static_cast<char>(kind)) + range);
-      w->Write(target, "path" + tag,
-               std::string(1, static_cast<char>(kind)) + "%/" + kBundle[i]);
+      w->Write(target, "fd" + tag, range(kind, offset, bytes.size()));
+      w->Write(target, "path" + tag, path(kind, std::string("%/") + kBundle[i]));
     }
-    const char wrong = static_cast<char>((kBundleKinds[i][0] + 3) % 8);
-    w->Write(target, "fd_wrong" + std::to_string(i), std::string(1, wrong) + range);
+    const int wrong = (kBundleKinds[i][0] + 3) % 8;
+    w->Write(target, "fd_wrong" + std::to_string(i),
+             range(wrong, offset, bytes.size()));
   }
-  w->Write(target, "fd_rest", std::string(1, '\0') + "[FD]@.." +
-                                  std::to_string(kBundleLead) + ".0");
-  w->Write(target, "fd_negative", std::string(1, '\4') + "[FD]@.-1.100");
+  w->Write(target, "fd_rest", range(0, kBundleLead, 0));
+  w->Write(target, "fd_negative", range(4, static_cast<size_t>(-1), 100));
+  w->Write(target, "path_fd", path(2, "[FD]@.37.100"));
   if (!WriteFileBytes(model_dir + "/bundle", bundle)) {
     w->Fail("cannot write the bundle");
   }

@@ -1,20 +1,26 @@
-// libFuzzer target over model locations as they come from Java: the first
-// byte picks the model, the rest is the location enrolled for it, a path
-// or "[FD]" with a descriptor, an offset and a length. In the location '@'
-// stands for a descriptor of the model bundle (the test models one after
-// the other, as in a package) and '%' for the directory of the test model
-// files. The model is requested twice for two languages enrolled with the
-// same location: it must be one object, or null both times.
-//
-// The registry closes the descriptors it was given, so every input gets a
-// fresh duplicate; a location naming any other descriptor is skipped, as is
-// a path outside the model directory.
+// libFuzzer target over model locations as they come from Java, through
+// the registry. Input: a byte that picks the model, a byte whose low bit
+// picks the form, then
+//   descriptor form (bit set): the offset and the length, each a 32-bit
+//     little-endian int, of a range of a descriptor of the model bundle
+//     (the test models one after the other, as in a package), enrolled with
+//     EnrollDataByFileDescriptor;
+//   path form: the path, enrolled with EnrollData; in it '%' stands for the
+//     directory of the test model files and '@' for the number of the
+//     descriptor above (a path that reads like a descriptor location is
+//     still a path).
+// The model is requested for two languages enrolled with the same location:
+// it must be one object, or null both times. The registry must close the
+// descriptor it was handed, and never one that a path merely names.
+// Paths outside the model directory are skipped, except relative ones
+// starting with "[FD]" and holding no '/', which name no file.
 
 #include <fcntl.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "i18n/input/engine/t13n/internal/models/data_manager.h"
@@ -23,7 +29,6 @@
 namespace {
 
 using i18n_input::engine::t13n::DataManager;
-using i18n_input::engine::t13n::ParseFileDescriptorLocation;
 namespace t13n = i18n_input::engine::t13n;
 
 const char kModelDir[] = NORVEX_FUZZ_MODELS_DIR;
@@ -58,52 +63,65 @@ int BundleDescriptor() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > 4096) return 0;
+  if (size < 2 || size > 4096) return 0;
   const int kind = data[0] % 8;
+  const bool descriptor = (data[1] & 1) != 0;
+  if (descriptor && size < 10) return 0;
   const int bundle = BundleDescriptor();
   if (bundle < 0) __builtin_trap();
   const int fd = fcntl(bundle, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) __builtin_trap();
 
-  std::string location;
-  for (size_t i = 1; i < size; ++i) {
-    const char c = static_cast<char>(data[i]);
-    if (c == '@') {
-      location += std::to_string(fd);
-    } else if (c == '%') {
-      location += kModelDir;
-    } else {
-      location += c;
+  std::string path;
+  int32_t offset = 0, length = 0;
+  if (descriptor) {
+    memcpy(&offset, data + 2, 4);
+    memcpy(&length, data + 6, 4);
+  } else {
+    for (size_t i = 2; i < size; ++i) {
+      const char c = static_cast<char>(data[i]);
+      if (c == '@') {
+        path += std::to_string(fd);
+      } else if (c == '%') {
+        path += kModelDir;
+      } else {
+        path += c;
+      }
     }
-  }
-  int parsed_fd = -1, offset = 0, length = 0;
-  const bool descriptor =
-      ParseFileDescriptorLocation(location, &parsed_fd, &offset, &length);
-  const bool allowed =
-      descriptor
-          ? parsed_fd == fd
-          : location.compare(0, sizeof(kModelDir) - 1, kModelDir) == 0 &&
-                location.find("..") == std::string::npos;
-  if (!allowed) {
-    close(fd);
-    return 0;
+    const bool inside =
+        path.compare(0, sizeof(kModelDir) - 1, kModelDir) == 0 &&
+        path.find("..") == std::string::npos;
+    const bool no_file =
+        path.compare(0, 4, "[FD]") == 0 && path.find('/') == std::string::npos;
+    if (!inside && !no_file) {
+      close(fd);
+      return 0;
+    }
   }
 
   {
     DataManager registry;
     const char* name = kModelNames[kind];
-    if (!registry.EnrollData("xx", name, location) ||
-        !registry.EnrollData("yy", name, location)) {
-      __builtin_trap();
+    const bool enrolled =
+        descriptor
+            ? registry.EnrollDataByFileDescriptor("xx", name, fd, offset,
+                                                  length) &&
+                  registry.EnrollDataByFileDescriptor("yy", name, fd, offset,
+                                                      length)
+            : registry.EnrollData("xx", name, path) &&
+                  registry.EnrollData("yy", name, path);
+    if (enrolled != (descriptor || !path.empty())) __builtin_trap();
+    if (enrolled) {
+      const void* first = Request(&registry, kind, "xx");
+      const void* second = Request(&registry, kind, "yy");
+      if (first != second) __builtin_trap();
+      if (Request(&registry, kind, "zz") != nullptr) __builtin_trap();
     }
-    if (registry.GetModelLocation("xx", name) != location) __builtin_trap();
-    const void* first = Request(&registry, kind, "xx");
-    const void* second = Request(&registry, kind, "yy");
-    if (first != second) __builtin_trap();
-    if (Request(&registry, kind, "zz") != nullptr) __builtin_trap();
   }
-  // A descriptor location hands the descriptor to the registry, which
-  // closes it; a path location leaves it here.
-  if (!descriptor) close(fd);
+  // Handed over, the descriptor is closed by now; named by a path, it is
+  // still open.
+  const bool open_now = fcntl(fd, F_GETFD) != -1;
+  if (open_now != !descriptor) __builtin_trap();
+  if (open_now) close(fd);
   return 0;
 }
