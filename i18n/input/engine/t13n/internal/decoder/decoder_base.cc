@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "i18n/input/engine/t13n/internal/models/lang_alphabet.h"
+#include "i18n/input/engine/t13n/internal/models/word_dictionary_memo.h"
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_reader.h"
 #include "i18n/input/engine/t13n/internal/storage/custom_token_dictionary_interface.h"
 
@@ -37,6 +38,9 @@ void DecoderBase::Decode(const DecodeRequest& request,
                          DecodeResponse* response) const {
   if (response == nullptr) return;
   response->candidate_lists.clear();
+  // The dictionary walks of this decode (the boost's prefix masses, then the
+  // completions of the same candidates) are made once each.
+  const WordDictionaryMemo::Scope memo;
   // Segment indices are ints; segments past the int range get no list.
   const size_t count = std::min<size_t>(
       request.source_segments.size(),

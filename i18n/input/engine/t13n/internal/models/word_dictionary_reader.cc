@@ -17,6 +17,7 @@
 
 #include "i18n/input/engine/lib/internal/mmap.h"
 #include "i18n/input/engine/t13n/internal/models/marisa_trie_check.h"
+#include "i18n/input/engine/t13n/internal/models/word_dictionary_memo.h"
 #include "util/nvx/top_n.h"
 
 namespace i18n_input {
@@ -178,8 +179,42 @@ int WordDictionaryReader::num_entries() const {
 
 template <typename Visitor>
 bool WordDictionaryReader::WalkCompletions(const std::string& key, int limit,
+                                           int memo_use,
                                            Visitor visit) const {
   if (!trie_mapped_) return true;
+  // Within a decode, a bounded walk made before is replayed from its
+  // record: the same keys in the same order (word_dictionary_memo.h).
+  WordDictionaryMemo* const memo =
+      limit >= 0 ? WordDictionaryMemo::Current() : nullptr;
+  if (memo != nullptr) {
+    if (const WordDictionaryMemo::Walk* walk = memo->Find(this, limit, key)) {
+      for (const WordDictionaryMemo::Walk::Key& k : walk->keys) {
+        visit(walk->bytes.data() + k.offset, k.length, k.score);
+      }
+      return walk->completed;
+    }
+    size_t begin = 0;
+    size_t end = 0;
+    const WordDictionaryMemo::Walk* shorter =
+        (memo_use & kMemoFromShorter) != 0
+            ? memo->Enclosing(this, limit, key, &begin, &end)
+            : nullptr;
+    if (shorter != nullptr) {
+      for (size_t i = begin; i < end; ++i) {
+        const WordDictionaryMemo::Walk::Key& k = shorter->keys[i];
+        const char* bytes = shorter->bytes.data() + k.offset;
+        if (k.length >= key.size() &&
+            memcmp(bytes, key.data(), key.size()) == 0) {
+          visit(bytes, k.length, k.score);
+        }
+      }
+      return true;
+    }
+  }
+  // Recorded from the first key on: a walk that finds nothing is cheap.
+  WordDictionaryMemo::Walk* record = nullptr;
+  WordDictionaryMemo* const recording =
+      (memo_use & kMemoRecord) != 0 ? memo : nullptr;
   // A search yields each key at most once.
   size_t left = trie_->num_keys();
   if (limit >= 0 && static_cast<size_t>(limit) < left) {
@@ -191,12 +226,23 @@ bool WordDictionaryReader::WalkCompletions(const std::string& key, int limit,
     for (; left > 0; --left) {
       if (!trie_->predictive_search(agent)) break;
       const marisa::Key& found = agent.key();
-      visit(found.ptr(), found.length(),
-            scores_.Get(static_cast<int>(found.id())));
+      const int32_t score = scores_.Get(static_cast<int>(found.id()));
+      if (recording != nullptr) {
+        if (record == nullptr) {
+          record = recording->Add(this, limit, key);
+          record->keys.reserve(std::min<size_t>(left, 1024));
+        }
+        record->keys.push_back(WordDictionaryMemo::Walk::Key{
+            record->bytes.size(), static_cast<uint32_t>(found.length()),
+            score});
+        record->bytes.append(found.ptr(), found.length());
+      }
+      visit(found.ptr(), found.length(), score);
     }
   } catch (const marisa::Exception&) {
     return false;
   }
+  if (record != nullptr) record->completed = true;
   return true;
 }
 
@@ -220,7 +266,9 @@ bool WordDictionaryReader::GetScore(const std::string& word,
   // large scores never wrap to a negative mass.
   int64_t sum = 0;
   const size_t key_length = key.size();
-  if (!WalkCompletions(key, kMaxCompletionKeys,
+  // The boost asks first; the completion step then asks about the same
+  // candidates, so its walk is recorded.
+  if (!WalkCompletions(key, kMaxCompletionKeys, kMemoRecord,
                        [&sum, key_length](const char*, size_t length,
                                           int32_t s) {
                          sum += ShiftScore(s, length - key_length);
@@ -247,7 +295,7 @@ void WordDictionaryReader::GetWordsScores(
   const int64_t penalty_base = static_cast<int64_t>(prefix.size()) + 4;
   const bool penalty = length_penalty_;
   const bool walked = WalkCompletions(
-      key, kMaxCompletionKeys,
+      key, kMaxCompletionKeys, kMemoFromShorter,
       [&](const char* ptr, size_t length, int32_t s) {
         if (length == key_length) return;  // the prefix itself
         if (penalty) {
@@ -304,7 +352,7 @@ void WordDictionaryReader::EnumerateWords(
   out->clear();
   std::string key;
   std::string word;
-  if (!WalkCompletions(std::string(), -1,
+  if (!WalkCompletions(std::string(), -1, kMemoReplay,
                        [&](const char* ptr, size_t length, int32_t s) {
                          key.assign(ptr, length);
                          if (compressor_.Decompress(key, &word)) {

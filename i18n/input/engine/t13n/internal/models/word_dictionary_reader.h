@@ -114,9 +114,13 @@ class WordDictionaryReader {
   // Visits the keys that begin with `key` in the trie's order, at most
   // `limit` of them and never more than the trie holds (no limit of its own
   // when negative), calling visit(ptr, length, score). False when the trie
-  // library raised an error part way.
+  // library raised an error part way. Under an open WordDictionaryMemo scope
+  // a bounded walk recorded before is replayed; otherwise, with
+  // kMemoFromShorter, it is taken from the record of a shorter prefix that
+  // saw all its keys, and a walk of the trie is recorded with kMemoRecord.
+  enum MemoUse { kMemoReplay = 0, kMemoRecord = 1, kMemoFromShorter = 2 };
   template <typename Visitor>
-  bool WalkCompletions(const std::string& key, int limit,
+  bool WalkCompletions(const std::string& key, int limit, int memo_use,
                        Visitor visit) const;
 
   const bool length_penalty_;

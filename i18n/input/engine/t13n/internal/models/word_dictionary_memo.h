@@ -1,0 +1,117 @@
+// WordDictionaryMemo: the completion walks of word dictionaries, remembered
+// for the length of one decode.
+//
+// Within one decode the same prefix is often walked twice: the dictionary
+// boost sums the score mass of the words a candidate begins (GetScore on a
+// miss), and the completion step then asks for the best words that begin
+// with the same candidate (GetWordsScores), each walk visiting up to 20,000
+// keys of the trie. While a Scope is open on a thread, every walk a
+// WordDictionaryReader makes over the completions of a coded prefix on that
+// thread is recorded (the keys in the trie's order, with their scores), and
+// a later walk of the same prefix in the same dictionary replays the record
+// instead of searching the trie again. A walk for completions may also be
+// taken from the record of a shorter prefix whose walk saw every key that
+// begins with it (it stopped short of its bound): the keys of the record
+// that begin with the longer prefix, in the record's order, which is the
+// trie's order for the longer prefix too (a depth-first order: the keys of
+// a subtree come in the same order whether the search starts above it or at
+// it). Either way the keys visited and their order are those of the walk it
+// stands for, so every answer (a mass, a list of completions and its order)
+// is the one the trie walk gives.
+//
+//   {
+//     WordDictionaryMemo::Scope memo;  // for the rest of this decode
+//     ... GetScore / GetWordsScores / PrefixSearch ...
+//   }  // the records go
+//
+// Records are told apart by the dictionary's address, so a dictionary must
+// stay loaded, unchanged, while a scope that walked it is open (as the
+// models do for the length of a decode). Scopes nest: an inner scope hides
+// the outer one until it closes. A memo
+// belongs to the thread that opened its scope and is never shared; it only
+// grows while its scope is open (a walk visits at most 20,000 keys, and a
+// decode makes few walks that visit any).
+
+#ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_MEMO_H_
+#define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_MEMO_H_
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace i18n_input {
+namespace engine {
+namespace t13n {
+
+class WordDictionaryMemo {
+ public:
+  // One recorded walk: the keys visited, in order, and whether the walk
+  // ended without an error of the trie library.
+  struct Walk {
+    struct Key {
+      size_t offset;    // into bytes
+      uint32_t length;  // marisa keys are shorter than 2^32 bytes
+      int32_t score;
+    };
+    std::string bytes;  // the keys' bytes, one after the other
+    std::vector<Key> keys;
+    bool completed = false;
+    // Made on first use by Enclosing: for each byte value b, the first and
+    // one past the last position in keys of a key whose byte after the
+    // recorded prefix is b (empty when none is).
+    std::vector<std::pair<uint32_t, uint32_t> > next_byte_ranges;
+  };
+
+  // Opens a fresh memo for the calling thread until destroyed.
+  class Scope {
+   public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    WordDictionaryMemo* const previous_;
+  };
+
+  WordDictionaryMemo() = default;
+  WordDictionaryMemo(const WordDictionaryMemo&) = delete;
+  WordDictionaryMemo& operator=(const WordDictionaryMemo&) = delete;
+
+  // The memo of the innermost open scope of the calling thread, or null.
+  static WordDictionaryMemo* Current();
+
+  // The walk of `dictionary` over the keys that begin with the coded `key`,
+  // at most `limit` of them, when one was recorded; otherwise null.
+  const Walk* Find(const void* dictionary, int limit,
+                   const std::string& key) const;
+  // A new, empty record for that walk, replacing any earlier one; valid
+  // while the scope is open.
+  Walk* Add(const void* dictionary, int limit, const std::string& key);
+
+  // For a walk of `dictionary` over the keys that begin with the coded
+  // `key`, at most `limit` of them: the record of the longest proper prefix
+  // of `key` whose walk completed with fewer than `limit` keys (so saw every
+  // key that begins with it), and in *begin, *end the positions of its keys
+  // between which every key beginning with `key` lies; null when no such
+  // walk was recorded. The keys in that range that begin with `key`, in
+  // order, are the walk's keys.
+  const Walk* Enclosing(const void* dictionary, int limit,
+                        const std::string& key, size_t* begin, size_t* end);
+
+ private:
+  typedef std::tuple<const void*, int, std::string> WalkId;
+  std::map<WalkId, std::unique_ptr<Walk> > walks_;
+};
+
+}  // namespace t13n
+}  // namespace engine
+}  // namespace i18n_input
+
+#endif  // I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_MEMO_H_
