@@ -36,7 +36,9 @@ class DecoderBase : public DecoderInterface {
 
   // Empties response's lists, then for every segment that is not context
   // appends a list tagged with the segment's index and fills it with
-  // DecodeOneSegment. Does nothing when `response` is null.
+  // DecodeOneSegment. Does nothing when `response` is null. The
+  // word-dictionary walks of the call are remembered until it returns
+  // (word_dictionary_memo.h), which changes no answer.
   void Decode(const DecodeRequest& request,
               DecodeResponse* response) const override;
 
