@@ -7,13 +7,18 @@
 //   BM_DecodeWholeWords/<words>  whole words of 1 to 20 letters (the typed
 //                                words, and runs of them joined, up to ten of
 //                                each length)
+//   BM_DecodeNumbers/1000        the numbers 0 to 99: cheap decodes of one
+//                                candidate each (the static reading), on
+//                                which the JVM benchmark shows the cost of
+//                                the bridge itself
 // Each request asks for 5 suggestions, one of them a completion, as the
 // command-line host does. One iteration decodes the whole workload once and
 // times every decode alone; the counters p50_us and p99_us are the median
 // and the 99th percentile of those times over all iterations, p50_cpu_us
 // and p99_cpu_us the same of the thread's CPU time per decode (which leaves
 // out the time the thread waited for a processor: on a loaded machine the
-// wall-clock tail is mostly that wait).
+// wall-clock tail is mostly that wait; the CPU figures include the reads of
+// both clocks, about a microsecond).
 //   BM_EnrolAndCreateDecoder/<words>  a new factory, the enrolment of the
 //                                sample models and CreateDecoder (the
 //                                factory's teardown is not timed).
@@ -121,6 +126,13 @@ std::vector<std::string> WholeWordWorkload() {
       }
     }
   }
+  return out;
+}
+
+// The numbers 0 to 99 as typed.
+std::vector<std::string> NumberWorkload() {
+  std::vector<std::string> out;
+  for (int i = 0; i < 100; ++i) out.push_back(std::to_string(i));
   return out;
 }
 
@@ -260,6 +272,14 @@ BENCHMARK_CAPTURE(BM_DecodeWholeWords, 10000, 10000)
 BENCHMARK_CAPTURE(BM_DecodeWholeWords, 50000, 50000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeWholeWords, sample, 0)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DecodeNumbers(benchmark::State& state, int words) {
+  static const std::vector<std::string>* const workload =
+      new std::vector<std::string>(NumberWorkload());
+  RunDecodes(state, words, *workload);
+}
+BENCHMARK_CAPTURE(BM_DecodeNumbers, 1000, 1000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_EnrolAndCreateDecoder(benchmark::State& state, int words) {

@@ -1,8 +1,9 @@
 // Decode latency through the JVM: the workloads of the C++ decode benchmark
 // (decode_latency_benchmark.cc beside the decoders), decoded by a Java loop
 // over the host classes, so that the cost of the JNI bridge shows beside the
-// C++ figures. Each decode builds its request and reads every candidate's
-// text, as a keyboard does.
+// C++ figures (BM_JniDecodeNumbers, cheap decodes of one candidate each,
+// shows the bridge's own cost). Each decode builds its request and reads
+// every candidate's text, as a keyboard does.
 //
 //   java -Dfile.encoding=UTF-8 -Dnorvex.library=<libnorvex_t13n.so>
 //        -Dnorvex.models=<build>/data/hi -Dnorvex.words=data/hi/accuracy_words.tsv
@@ -128,6 +129,15 @@ public final class T13nDecodeBenchmark {
           out.add(text);
         }
       }
+    }
+    return out;
+  }
+
+  /** The numbers 0 to 99 as typed. */
+  private static List<String> numberWorkload() {
+    List<String> out = new ArrayList<>();
+    for (int i = 0; i < 100; ++i) {
+      out.add(Integer.toString(i));
     }
     return out;
   }
@@ -378,6 +388,7 @@ public final class T13nDecodeBenchmark {
     List<String> words = typedWords(wordsPath);
     List<String> typing = typingWorkload(words);
     List<String> whole = wholeWordWorkload(words);
+    List<String> numbers = numberWorkload();
 
     String[] sizes = {"1000", "10000", "50000", "sample"};
     List<String> names = new ArrayList<>();
@@ -387,6 +398,7 @@ public final class T13nDecodeBenchmark {
     for (String size : sizes) {
       names.add("BM_JniDecodeWholeWords/" + size);
     }
+    names.add("BM_JniDecodeNumbers/1000");
     names.add("BM_JniEnrolAndCreateDecoder/sample");
 
     PrintStream console = System.out;
@@ -410,7 +422,9 @@ public final class T13nDecodeBenchmark {
                   name,
                   twin,
                   dictionary,
-                  name.startsWith("BM_JniDecodeTyping") ? typing : whole,
+                  name.startsWith("BM_JniDecodeTyping")
+                      ? typing
+                      : name.startsWith("BM_JniDecodeNumbers") ? numbers : whole,
                   minTime);
         }
         r.repetitions = repetitions;
