@@ -13,6 +13,8 @@ thread_local WordDictionaryMemo* current_memo = nullptr;
 
 }  // namespace
 
+const size_t WordDictionaryMemo::kMaxRecordedKeys;
+
 WordDictionaryMemo::Scope::Scope() : previous_(current_memo) {
   current_memo = new WordDictionaryMemo;
 }
@@ -33,6 +35,9 @@ const WordDictionaryMemo::Walk* WordDictionaryMemo::Find(
 WordDictionaryMemo::Walk* WordDictionaryMemo::Add(const void* dictionary,
                                                   int limit,
                                                   const std::string& key) {
+  size_t recorded = 0;
+  for (const auto& w : walks_) recorded += w.second->keys.size();
+  if (recorded >= kMaxRecordedKeys) return nullptr;
   std::unique_ptr<Walk>& walk = walks_[WalkId(dictionary, limit, key)];
   walk.reset(new Walk);
   return walk.get();

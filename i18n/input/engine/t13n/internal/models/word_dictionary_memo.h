@@ -5,19 +5,19 @@
 // boost sums the score mass of the words a candidate begins (GetScore on a
 // miss), and the completion step then asks for the best words that begin
 // with the same candidate (GetWordsScores), each walk visiting up to 20,000
-// keys of the trie. While a Scope is open on a thread, every walk a
-// WordDictionaryReader makes over the completions of a coded prefix on that
-// thread is recorded (the keys in the trie's order, with their scores), and
-// a later walk of the same prefix in the same dictionary replays the record
-// instead of searching the trie again. A walk for completions may also be
-// taken from the record of a shorter prefix whose walk saw every key that
-// begins with it (it stopped short of its bound): the keys of the record
-// that begin with the longer prefix, in the record's order, which is the
-// trie's order for the longer prefix too (a depth-first order: the keys of
-// a subtree come in the same order whether the search starts above it or at
-// it). Either way the keys visited and their order are those of the walk it
-// stands for, so every answer (a mass, a list of completions and its order)
-// is the one the trie walk gives.
+// keys of the trie. While a Scope is open on a thread, the walks a
+// WordDictionaryReader makes there for prefix masses (GetScore) are
+// recorded: the keys in the trie's order, with their scores. A later walk
+// of the same prefix in the same dictionary replays the record instead of
+// searching the trie again. A walk for completions (GetWordsScores) may
+// also be taken from the record of a shorter prefix whose walk saw every
+// key that begins with it (it stopped short of its bound): the keys of the
+// record that begin with the longer prefix, in the record's order, which is
+// the trie's order for the longer prefix too (a depth-first order: the keys
+// of a subtree come in the same order whether the search starts above it or
+// at it). Either way the keys visited and their order are those of the walk
+// it stands for, so every answer (a mass, a list of completions and its
+// order) is the one the trie walk gives.
 //
 //   {
 //     WordDictionaryMemo::Scope memo;  // for the rest of this decode
@@ -27,10 +27,11 @@
 // Records are told apart by the dictionary's address, so a dictionary must
 // stay loaded, unchanged, while a scope that walked it is open (as the
 // models do for the length of a decode). Scopes nest: an inner scope hides
-// the outer one until it closes. A memo
-// belongs to the thread that opened its scope and is never shared; it only
-// grows while its scope is open (a walk visits at most 20,000 keys, and a
-// decode makes few walks that visit any).
+// the outer one until it closes. A memo belongs to the thread that opened
+// its scope and is never shared. Once its records hold kMaxRecordedKeys
+// keys it records no more walks (they are then made as without a memo), so
+// it never holds more than that plus one walk's keys (at most 20,000, some
+// 20 bytes each with their bytes).
 
 #ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_MEMO_H_
 #define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_MEMO_H_
@@ -80,6 +81,9 @@ class WordDictionaryMemo {
     WordDictionaryMemo* const previous_;
   };
 
+  // Records hold at most this many keys before the last walk recorded.
+  static const size_t kMaxRecordedKeys = 40000;
+
   WordDictionaryMemo() = default;
   WordDictionaryMemo(const WordDictionaryMemo&) = delete;
   WordDictionaryMemo& operator=(const WordDictionaryMemo&) = delete;
@@ -92,7 +96,8 @@ class WordDictionaryMemo {
   const Walk* Find(const void* dictionary, int limit,
                    const std::string& key) const;
   // A new, empty record for that walk, replacing any earlier one; valid
-  // while the scope is open.
+  // while the scope is open. Null, and nothing replaced, once the records
+  // hold kMaxRecordedKeys keys.
   Walk* Add(const void* dictionary, int limit, const std::string& key);
 
   // For a walk of `dictionary` over the keys that begin with the coded

@@ -1,8 +1,8 @@
 // Tests of WordDictionaryMemo: under a scope, every answer of the word
 // dictionary (masses, completion lists in their order, prefix searches) is
 // the one the trie walk gives, over the prefixes of words of the 50,000-word
-// benchmark dictionary; the reader really answers from the records; scopes
-// nest and close.
+// benchmark dictionary; the reader really answers from the records; a full
+// memo records nothing more; scopes nest and close.
 
 #include "i18n/input/engine/t13n/internal/models/word_dictionary_memo.h"
 
@@ -101,6 +101,27 @@ class WordDictionaryMemoTest : public testing::Test {
         static_cast<unsigned int>(bytes_.size())));
   }
 
+  // The first text of the workload that is no word but begins some, and
+  // its coded form.
+  void FirstPrefixMass(std::string* text, std::string* key) {
+    VarintEncodingCompressor table;
+    ASSERT_GT(table.Load(reinterpret_cast<const unsigned char*>(bytes_.data()),
+                         static_cast<unsigned int>(bytes_.size())),
+              0u);
+    text->clear();
+    for (const auto& word : Workload()) {
+      for (const std::string& t : word) {
+        int v = 0;
+        if (!t.empty() && !reader_.GetScore(t, &v) && v > 0) {
+          *text = t;
+          ASSERT_TRUE(table.Compress(*text, key));
+          return;
+        }
+      }
+    }
+    FAIL() << "no prefix of the workload begins words without being one";
+  }
+
   std::string bytes_;
   WordDictionaryReader reader_;
 };
@@ -126,23 +147,9 @@ TEST_F(WordDictionaryMemoTest, AnswersUnderAScopeAreTheTrieWalks) {
 }
 
 TEST_F(WordDictionaryMemoTest, ScoresComeFromTheRecordOfTheWalk) {
-  VarintEncodingCompressor table;
-  ASSERT_GT(table.Load(reinterpret_cast<const unsigned char*>(bytes_.data()),
-                       static_cast<unsigned int>(bytes_.size())),
-            0u);
-  // The first prefix of a workload word that is no word but begins some.
   std::string text;
-  for (const auto& word : Workload()) {
-    for (const std::string& t : word) {
-      int v = 0;
-      if (text.empty() && !t.empty() && !reader_.GetScore(t, &v) && v > 0) {
-        text = t;
-      }
-    }
-  }
-  ASSERT_FALSE(text.empty());
   std::string key;
-  ASSERT_TRUE(table.Compress(text, &key));
+  ASSERT_NO_FATAL_FAILURE(FirstPrefixMass(&text, &key));
   int plain = 0;
   reader_.GetScore(text, &plain);
 
@@ -173,6 +180,30 @@ TEST_F(WordDictionaryMemoTest, ScoresComeFromTheRecordOfTheWalk) {
   reader_.GetWordsScores(text, 5, &best);
   ASSERT_EQ(1u, best.size());
   EXPECT_EQ(fake->bytes, best[0].second);
+}
+
+TEST_F(WordDictionaryMemoTest, AFullMemoRecordsNoMoreWalks) {
+  std::string text;
+  std::string key;
+  ASSERT_NO_FATAL_FAILURE(FirstPrefixMass(&text, &key));
+  int plain = 0;
+  reader_.GetScore(text, &plain);
+
+  WordDictionaryMemo::Scope scope;
+  WordDictionaryMemo* memo = WordDictionaryMemo::Current();
+  WordDictionaryMemo::Walk* filler = memo->Add(nullptr, 1, "filler");
+  ASSERT_NE(nullptr, filler);
+  filler->keys.resize(WordDictionaryMemo::kMaxRecordedKeys - 1);
+  EXPECT_NE(nullptr, memo->Add(nullptr, 1, "below the bound"));
+  filler->keys.resize(WordDictionaryMemo::kMaxRecordedKeys);
+  EXPECT_EQ(nullptr, memo->Add(nullptr, 1, "at the bound"));
+  EXPECT_EQ(nullptr, memo->Find(nullptr, 1, "at the bound"));
+  // The walk is made over the trie, unrecorded, with the same answer.
+  int v = 0;
+  EXPECT_FALSE(reader_.GetScore(text, &v));
+  EXPECT_EQ(plain, v);
+  EXPECT_EQ(nullptr,
+            memo->Find(&reader_, WordDictionaryReader::kMaxCompletionKeys, key));
 }
 
 TEST(WordDictionaryMemoScopeTest, ScopesNestAndClose) {

@@ -213,7 +213,7 @@ bool WordDictionaryReader::WalkCompletions(const std::string& key, int limit,
   }
   // Recorded from the first key on: a walk that finds nothing is cheap.
   WordDictionaryMemo::Walk* record = nullptr;
-  WordDictionaryMemo* const recording =
+  WordDictionaryMemo* recording =
       (memo_use & kMemoRecord) != 0 ? memo : nullptr;
   // A search yields each key at most once.
   size_t left = trie_->num_keys();
@@ -228,10 +228,14 @@ bool WordDictionaryReader::WalkCompletions(const std::string& key, int limit,
       const marisa::Key& found = agent.key();
       const int32_t score = scores_.Get(static_cast<int>(found.id()));
       if (recording != nullptr) {
-        if (record == nullptr) {
-          record = recording->Add(this, limit, key);
+        // One record a walk; none once the memo is full.
+        record = recording->Add(this, limit, key);
+        recording = nullptr;
+        if (record != nullptr) {
           record->keys.reserve(std::min<size_t>(left, 1024));
         }
+      }
+      if (record != nullptr) {
         record->keys.push_back(WordDictionaryMemo::Walk::Key{
             record->bytes.size(), static_cast<uint32_t>(found.length()),
             score});
