@@ -83,6 +83,9 @@ printf '%-36s executions %10d  cov %6s  ft %7s  corpus %5d  max_len %7d  finding
   "$name" "$executions" "${coverage:--}" "${features:--}" "$corpus" \
   "$max_len" "$findings"
 if [ "$findings" -ne 0 ]; then
+  if [ -z "$(find "$work/findings" -type f)" ]; then
+    echo "no input was saved (the fuzzer failed before or while writing it)"
+  fi
   # Each distinct fault once, then the first report in full.
   grep -a -h '^SUMMARY: ' "$work/log" | sort -u
   grep -a -h -A40 '^==[0-9]*==ERROR\|^==[0-9]*== ERROR\|runtime error\|deadly signal' \
