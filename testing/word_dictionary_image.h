@@ -11,6 +11,7 @@
 #define TESTING_WORD_DICTIONARY_IMAGE_H_
 
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <sstream>
@@ -24,6 +25,7 @@
 
 #include "i18n/input/engine/t13n/internal/storage/score_vector.h"
 #include "i18n/input/engine/t13n/internal/storage/varint_encoding_compressor.h"
+#include "testing/file_bytes.h"
 
 namespace testing_support {
 
@@ -69,6 +71,25 @@ inline bool BuildWordDictionaryImage(const WordScoreList& words,
   *image += trie_bytes;
   score_vector.AppendToString(image);
   return true;
+}
+
+// Appends to *words the (word, score) pairs of the word list at `path`:
+// "word<TAB>score" lines, empty lines and '#' comments skipped. False when
+// the file is missing or empty, a line has no tab, or the list holds no word.
+inline bool ReadWordScoreList(const std::string& path, WordScoreList* words) {
+  const std::string text = ReadFileBytes(path);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) return false;
+    words->emplace_back(line.substr(0, tab), atoi(line.c_str() + tab + 1));
+  }
+  return !words->empty();
 }
 
 }  // namespace testing_support

@@ -56,6 +56,7 @@ using i18n_input::engine::t13n::UserDictionary;
 using i18n_input::engine::t13n::VarintEncodingCompressor;
 using testing_support::StringPersister;
 using testing_support::ReadFileBytes;
+using testing_support::ReadWordScoreList;
 using testing_support::WordScoreList;
 using testing_support::WriteFileBytes;
 
@@ -309,23 +310,6 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ReadWordList(const std::string& path, WordScoreList* words) {
-  const std::string text = ReadFileBytes(path);
-  if (text.empty()) return false;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos) return false;
-    words->emplace_back(line.substr(0, tab), atoi(line.c_str() + tab + 1));
-  }
-  return !words->empty();
-}
-
 void WriteModels(SeedWriter* w, const std::string& model_dir, int count,
                  char** files) {
   mkdir(model_dir.c_str(), 0755);
@@ -335,7 +319,7 @@ void WriteModels(SeedWriter* w, const std::string& model_dir, int count,
     std::string bytes;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tsv") == 0) {
       WordScoreList words;
-      if (!ReadWordList(path, &words) ||
+      if (!ReadWordScoreList(path, &words) ||
           !testing_support::BuildWordDictionaryImage(words, &bytes)) {
         return w->Fail("word list " + path);
       }

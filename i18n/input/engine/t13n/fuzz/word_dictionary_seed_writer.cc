@@ -20,24 +20,9 @@
 namespace {
 
 using testing_support::ReadFileBytes;
+using testing_support::ReadWordScoreList;
 using testing_support::WordScoreList;
 using testing_support::WriteFileBytes;
-
-bool ReadWordList(const std::string& path, WordScoreList* words) {
-  const std::string text = ReadFileBytes(path);
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(at, end - at);
-    at = end + 1;
-    if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos) return false;
-    words->emplace_back(line.substr(0, tab), atoi(line.c_str() + tab + 1));
-  }
-  return !words->empty();
-}
 
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -68,7 +53,7 @@ int main(int argc, char** argv) {
   bool ok = WriteFileBytes(dir + "/empty.dict", "");
   for (int i = 2; i < argc; ++i) {
     WordScoreList words;
-    if (!ReadWordList(argv[i], &words)) {
+    if (!ReadWordScoreList(argv[i], &words)) {
       fprintf(stderr, "cannot read word list %s\n", argv[i]);
       return 1;
     }

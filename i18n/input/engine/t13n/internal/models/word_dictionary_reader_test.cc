@@ -10,7 +10,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -42,18 +41,10 @@ const int kIntMax = std::numeric_limits<int>::max();
 const int kIntMin = std::numeric_limits<int>::min();
 
 WordList ReadWordList(const std::string& name) {
-  std::ifstream in(std::string(NORVEX_MODELS_SOURCE_TESTDATA_DIR) + "/" + name);
-  EXPECT_TRUE(in.good()) << name;
   WordList words;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    EXPECT_NE(std::string::npos, tab) << line;
-    if (tab == std::string::npos) continue;
-    words.push_back(std::make_pair(line.substr(0, tab),
-                                   atoi(line.c_str() + tab + 1)));
-  }
+  EXPECT_TRUE(testing_support::ReadWordScoreList(
+      std::string(NORVEX_MODELS_SOURCE_TESTDATA_DIR) + "/" + name, &words))
+      << name;
   return words;
 }
 
