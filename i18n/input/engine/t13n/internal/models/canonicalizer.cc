@@ -6,6 +6,7 @@
 #include <string>
 
 #include "re2/re2.h"
+#include "re2/set.h"
 #include "strings/escaping.h"
 
 namespace i18n_input {
@@ -18,9 +19,51 @@ Canonicalizer::Pattern::Pattern(const std::string& source,
 
 Canonicalizer::Pattern::~Pattern() { delete regex; }
 
-Canonicalizer::Canonicalizer() {}
+// A text that no pattern of the chain matches comes out of every global
+// replace unchanged, so the chain leaves it as it is. The set uses the
+// patterns' own options; a pattern that does not compile matches nothing and
+// is left out.
+struct Canonicalizer::AnyMatch {
+  AnyMatch() : set(re2::RE2::DefaultOptions, re2::RE2::UNANCHORED) {}
+  re2::RE2::Set set;
+};
 
-Canonicalizer::~Canonicalizer() {}
+Canonicalizer::Canonicalizer()
+    : any_match_(nullptr), any_match_failed_(false) {}
+
+Canonicalizer::~Canonicalizer() { ResetAnyMatch(); }
+
+const Canonicalizer::AnyMatch* Canonicalizer::GetAnyMatch() const {
+  AnyMatch* built = any_match_.load(std::memory_order_acquire);
+  if (built != nullptr) return built;
+  if (any_match_failed_.load(std::memory_order_relaxed)) return nullptr;
+  AnyMatch* any = new AnyMatch;
+  bool ok = true;
+  for (const Pattern* pattern : patterns_) {
+    if (!pattern->regex->ok()) continue;
+    if (any->set.Add(pattern->source, nullptr) < 0) {
+      ok = false;
+      break;
+    }
+  }
+  if (!ok || !any->set.Compile()) {
+    delete any;
+    any_match_failed_.store(true, std::memory_order_relaxed);
+    return nullptr;
+  }
+  AnyMatch* expected = nullptr;
+  if (!any_match_.compare_exchange_strong(expected, any,
+                                          std::memory_order_acq_rel)) {
+    delete any;
+    return expected;
+  }
+  return any;
+}
+
+void Canonicalizer::ResetAnyMatch() {
+  delete any_match_.exchange(nullptr);
+  any_match_failed_.store(false);
+}
 
 void Canonicalizer::AddPattern(const std::string& source,
                                const std::string& replacement,
@@ -33,6 +76,7 @@ void Canonicalizer::AddPattern(const std::string& source,
     if (overwrite) found->second->replacement = unescaped_replacement;
     return;
   }
+  ResetAnyMatch();
   Pattern* pattern = new Pattern(unescaped_source, unescaped_replacement);
   patterns_.push_back(pattern);
   by_source_[pattern->source] = pattern;
@@ -43,6 +87,7 @@ void Canonicalizer::RemovePattern(const std::string& source) {
   if (found == by_source_.end()) return;
   const Pattern* pattern = found->second;
   by_source_.erase(found);
+  ResetAnyMatch();
   for (auto it = patterns_.begin(); it != patterns_.end(); ++it) {
     if (it->get() == pattern) {
       patterns_.erase(it);
@@ -52,6 +97,7 @@ void Canonicalizer::RemovePattern(const std::string& source) {
 }
 
 void Canonicalizer::Clear() {
+  ResetAnyMatch();
   by_source_.clear();
   patterns_.clear();
 }
@@ -59,6 +105,17 @@ void Canonicalizer::Clear() {
 void Canonicalizer::Canonicalize(const std::string& text,
                                  std::string* out) const {
   *out = text;
+  if (patterns_.empty()) return;
+  if (const AnyMatch* any = GetAnyMatch()) {
+    // The set reports an error (a DFA out of memory) only along with "no
+    // match"; the chain then runs in full.
+    re2::RE2::Set::ErrorInfo error;
+    error.kind = re2::RE2::Set::kNoError;
+    if (!any->set.Match(*out, nullptr, &error) &&
+        error.kind == re2::RE2::Set::kNoError) {
+      return;
+    }
+  }
   for (const Pattern* pattern : patterns_) {
     // After an empty match right at the end of the previous replacement,
     // RE2 steps over one whole UTF-8 character (one byte where the text

@@ -11,6 +11,7 @@
 #ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_CANONICALIZER_H_
 #define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_CANONICALIZER_H_
 
+#include <atomic>
 #include <string>
 
 #include "util/hash/hash_containers.h"
@@ -68,10 +69,25 @@ class Canonicalizer {
   void Clear();
 
  private:
+  // All patterns of the chain searched at once, so that a text none of them
+  // matches is returned as it is without a pass per pattern.
+  struct AnyMatch;
+
+  // The chain's AnyMatch, built on first use; null when it cannot be built
+  // (the chain is then always run pattern by pattern).
+  const AnyMatch* GetAnyMatch() const;
+  // Drops the AnyMatch after the chain changed.
+  void ResetAnyMatch();
+
   util::nvx::PointerVector<Pattern> patterns_;  // in insertion order
   // Each pattern of patterns_ under its source (sources are unique), so that
   // adding a pattern costs one look-up however long the chain is.
   __gnu_cxx::hash_map<std::string, Pattern*> by_source_;
+  // Built by the first Canonicalize after a change; readers that race to
+  // build it keep the first one stored.
+  mutable std::atomic<AnyMatch*> any_match_;
+  // Set when AnyMatch could not be built for the current chain.
+  mutable std::atomic<bool> any_match_failed_;
 };
 
 }  // namespace t13n

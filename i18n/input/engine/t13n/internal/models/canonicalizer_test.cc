@@ -112,6 +112,35 @@ TEST(CanonicalizerTest, RemovePattern) {
   EXPECT_EQ(c.Canonicalize("abc"), "abc");
 }
 
+TEST(CanonicalizerTest, ChangesAfterUseAreSeen) {
+  // A text that no pattern matches is returned without running the chain;
+  // that check must follow every change of the chain, also after a use.
+  Canonicalizer c;
+  c.AddPattern("a", "b", true);
+  EXPECT_EQ(c.Canonicalize("xyz"), "xyz");
+  EXPECT_EQ(c.Canonicalize("xaz"), "xbz");
+  c.AddPattern("y", "Y", true);
+  EXPECT_EQ(c.Canonicalize("xyz"), "xYz");
+  // A later pattern that matches only what an earlier one wrote.
+  c.AddPattern("b", "c", true);
+  EXPECT_EQ(c.Canonicalize("a"), "c");
+  c.RemovePattern("a");
+  EXPECT_EQ(c.Canonicalize("a"), "a");
+  EXPECT_EQ(c.Canonicalize("ab"), "ac");
+  c.Clear();
+  EXPECT_EQ(c.Canonicalize("ab"), "ab");
+  c.AddPattern("z", "Z", true);
+  EXPECT_EQ(c.Canonicalize("xyz"), "xyZ");
+
+  // Patterns that do not compile are left out of the check; the others
+  // still apply, and an empty match still rewrites.
+  Canonicalizer broken;
+  broken.AddPattern("(a", "X", true);
+  EXPECT_EQ(broken.Canonicalize("ab"), "ab");
+  broken.AddPattern("q*", "-", true);
+  EXPECT_EQ(broken.Canonicalize("ab"), "-a-b-");
+}
+
 TEST(CanonicalizerTest, LongChainsFindTheirSourcesByLookUp) {
   // Former fault: each AddPattern compared its source with every pattern of
   // the chain, so the 40,000 rules of a 300 KiB alphabet file took over a
