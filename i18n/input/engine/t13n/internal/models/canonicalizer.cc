@@ -4,6 +4,7 @@
 #include "i18n/input/engine/t13n/internal/models/canonicalizer.h"
 
 #include <string>
+#include <vector>
 
 #include "re2/re2.h"
 #include "re2/set.h"
@@ -19,13 +20,13 @@ Canonicalizer::Pattern::Pattern(const std::string& source,
 
 Canonicalizer::Pattern::~Pattern() { delete regex; }
 
-// A text that no pattern of the chain matches comes out of every global
-// replace unchanged, so the chain leaves it as it is. The set uses the
-// patterns' own options; a pattern that does not compile matches nothing and
-// is left out.
+// The patterns of the chain in one set, which tells in one search which of
+// them match a text. The set uses the patterns' own options; a pattern that
+// does not compile matches nothing and is left out.
 struct Canonicalizer::AnyMatch {
   AnyMatch() : set(re2::RE2::DefaultOptions, re2::RE2::UNANCHORED) {}
   re2::RE2::Set set;
+  std::vector<size_t> pattern_of;  // the chain index of each set entry
 };
 
 Canonicalizer::Canonicalizer()
@@ -39,12 +40,15 @@ const Canonicalizer::AnyMatch* Canonicalizer::GetAnyMatch() const {
   if (any_match_failed_.load(std::memory_order_relaxed)) return nullptr;
   AnyMatch* any = new AnyMatch;
   bool ok = true;
-  for (const Pattern* pattern : patterns_) {
+  for (size_t i = 0; i < patterns_.size(); ++i) {
+    const Pattern* pattern = patterns_[i].get();
     if (!pattern->regex->ok()) continue;
-    if (any->set.Add(pattern->source, nullptr) < 0) {
+    if (any->set.Add(pattern->source, nullptr) !=
+        static_cast<int>(any->pattern_of.size())) {
       ok = false;
       break;
     }
+    any->pattern_of.push_back(i);
   }
   if (!ok || !any->set.Compile()) {
     delete any;
@@ -105,18 +109,41 @@ void Canonicalizer::Clear() {
 void Canonicalizer::Canonicalize(const std::string& text,
                                  std::string* out) const {
   *out = text;
-  if (patterns_.empty()) return;
-  if (const AnyMatch* any = GetAnyMatch()) {
-    // The set reports an error (a DFA out of memory) only along with "no
-    // match"; the chain then runs in full.
-    re2::RE2::Set::ErrorInfo error;
-    error.kind = re2::RE2::Set::kNoError;
-    if (!any->set.Match(*out, nullptr, &error) &&
-        error.kind == re2::RE2::Set::kNoError) {
-      return;
+  const size_t count = patterns_.size();
+  const AnyMatch* any = count == 0 ? nullptr : GetAnyMatch();
+  size_t next = 0;
+  if (any != nullptr) {
+    // A pattern that matches nothing in the current text leaves it as it
+    // is, so the chain moves on to the first later pattern that matches, and
+    // asks again after each rewrite. The set reports an error (a DFA out of
+    // memory) only along with "no match"; the rest of the chain then runs
+    // pattern by pattern.
+    std::vector<int> matched;
+    while (next < count) {
+      matched.clear();
+      re2::RE2::Set::ErrorInfo error;
+      error.kind = re2::RE2::Set::kNoError;
+      if (!any->set.Match(*out, &matched, &error)) {
+        if (error.kind == re2::RE2::Set::kNoError) return;
+        break;
+      }
+      size_t first = count;
+      for (const int m : matched) {
+        if (m < 0 || static_cast<size_t>(m) >= any->pattern_of.size()) {
+          first = next;  // cannot happen; run the next pattern to be safe
+          break;
+        }
+        const size_t p = any->pattern_of[static_cast<size_t>(m)];
+        if (p >= next && p < first) first = p;
+      }
+      if (first == count) return;
+      const Pattern* pattern = patterns_[first].get();
+      re2::RE2::GlobalReplace(out, *pattern->regex, pattern->replacement);
+      next = first + 1;
     }
   }
-  for (const Pattern* pattern : patterns_) {
+  for (; next < count; ++next) {
+    const Pattern* pattern = patterns_[next].get();
     // After an empty match right at the end of the previous replacement,
     // RE2 steps over one whole UTF-8 character (one byte where the text
     // does not decode), so a replacement never lands inside a character.

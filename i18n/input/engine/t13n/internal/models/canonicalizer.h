@@ -69,8 +69,8 @@ class Canonicalizer {
   void Clear();
 
  private:
-  // All patterns of the chain searched at once, so that a text none of them
-  // matches is returned as it is without a pass per pattern.
+  // All patterns of the chain searched at once, so that only the patterns
+  // that match the text at their turn make a pass over it.
   struct AnyMatch;
 
   // The chain's AnyMatch, built on first use; null when it cannot be built

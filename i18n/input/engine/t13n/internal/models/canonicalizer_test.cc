@@ -55,12 +55,17 @@ TEST(CanonicalizerTest, PatternsAreCUnescaped) {
 
 TEST(CanonicalizerTest, GlobalReplaceResults) {
   struct Case {
-    const char* rules[2][2];  // up to two (source, replacement) pairs
+    const char* rules[3][2];  // up to three (source, replacement) pairs
     std::string text;
     std::string expected;
   } cases[] = {
       {{{"ab", "x"}, {"x", "y"}}, "abab", "yy"},
       {{{"x", "y"}, {"ab", "x"}}, "abab", "xx"},
+      // Each pattern sees only what the earlier ones wrote, and a pattern
+      // the text matches only after a rewrite still applies.
+      {{{"x", "y"}, {"ab", "x"}, {"q", "r"}}, "abab", "xx"},
+      {{{"a", "b"}, {"q", "r"}, {"b", "c"}}, "a", "c"},
+      {{{"b", "c"}, {"a", "b"}, {"c", "d"}}, "ab", "bd"},
       {{{nullptr, nullptr}, {nullptr, nullptr}}, "abc", "abc"},
       {{{"a", "b"}, {nullptr, nullptr}}, "", ""},
       {{{"x*", "-"}, {nullptr, nullptr}}, "abc", "-a-b-c-"},
