@@ -298,6 +298,8 @@ void WordDictionaryReader::GetWordsScores(
   const size_t key_length = key.size();
   const int64_t penalty_base = static_cast<int64_t>(prefix.size()) + 4;
   const bool penalty = length_penalty_;
+  const size_t limit = static_cast<size_t>(n);
+  size_t offered = 0;
   const bool walked = WalkCompletions(
       key, kMaxCompletionKeys, kMemoFromShorter,
       [&](const char* ptr, size_t length, int32_t s) {
@@ -309,9 +311,14 @@ void WordDictionaryReader::GetWordsScores(
             s = d > 46340 ? 0 : s / static_cast<int32_t>(d * d);
           }
         }
+        // After n + 1 offers the TopN holds its n best in a heap and turns
+        // away, unchanged, a pair that is not greater than its worst: one
+        // of a lower score needs no copy of its key.
+        if (offered > limit && s < top.peek_bottom().first) return;
         candidate.first = s;
         candidate.second.assign(ptr, length);
         top.push(candidate);
+        ++offered;
       });
   if (!walked) return;  // answered as a miss
   std::unique_ptr<std::vector<Pair> > kept(top.ExtractUnsorted());

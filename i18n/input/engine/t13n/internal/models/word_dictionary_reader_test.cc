@@ -275,6 +275,43 @@ TEST(WordDictionaryReaderArithmeticTest, LengthPenalty) {
   }
 }
 
+TEST(WordDictionaryReaderArithmeticTest, BestCompletionsAtTheCut) {
+  // Many completions of few distinct scores: at the cut to n, a later key of
+  // the worst kept score is still kept when its coded bytes are greater,
+  // and the answer is the n greatest (score, coded key) pairs for every n.
+  WordList words;
+  const char kLetters[] = "pqrstuvw";
+  unsigned state = 7;
+  for (const char first : std::string(kLetters)) {
+    for (const char second : std::string(kLetters)) {
+      state = state * 1103515245u + 12345u;
+      words.push_back({std::string("a") + first + second,
+                       static_cast<int>((state >> 16) % 3) + 1});
+    }
+  }
+  const Image image = BuildImage(words);
+  WordDictionaryReader::Options options;
+  options.length_penalty = false;
+  WordDictionaryReader reader(options);
+  ASSERT_TRUE(LoadFromFile(image.bytes, &reader));
+
+  std::vector<std::pair<int, std::string> > all;
+  for (const auto& w : words) {
+    std::string coded;
+    ASSERT_TRUE(image.compressor->Compress(w.first, &coded));
+    all.push_back(std::make_pair(w.second, coded));
+  }
+  std::sort(all.rbegin(), all.rend());
+  for (size_t n = 1; n <= all.size(); n += 5) {
+    std::vector<std::pair<int, std::string> > out;
+    reader.GetWordsScores("a", static_cast<int>(n), &out);
+    std::sort(out.rbegin(), out.rend());
+    const std::vector<std::pair<int, std::string> > want(all.begin(),
+                                                         all.begin() + n);
+    EXPECT_EQ(want, out) << "n " << n;
+  }
+}
+
 TEST(WordDictionaryReaderArithmeticTest, ExtremeScores) {
   const WordList words = {{"ab", kIntMax}, {"ac", kIntMax}, {"ad", kIntMax},
                           {"xb", kIntMin}, {"xc", kIntMin}, {"xd", kIntMin},
