@@ -34,10 +34,9 @@ uint32_t Hash32StringWithSeedReferenceImplementation(const char* s,
                                                      uint32_t len,
                                                      uint32_t seed);
 
-inline uint32_t Hash32StringWithSeed(const char* s, uint32_t len,
-                                     uint32_t seed) {
-  return Hash32StringWithSeedReferenceImplementation(s, len, seed);
-}
+// The same value as the reference implementation, computed 32 bytes a step
+// where it can.
+uint32_t Hash32StringWithSeed(const char* s, uint32_t len, uint32_t seed);
 
 // The 64-bit hash of len bytes, consumed as little-endian 32-bit groups.
 uint64_t Hash64StringWithSeed(const char* s, uint32_t len, uint64_t seed);

@@ -70,10 +70,34 @@ TEST(StringHashTest, MatchesSlowTranscriptionForEveryLengthAndByte) {
   }
 }
 
+TEST(StringHashTest, SameAsTheReferenceOnRandomBytes) {
+  // Random texts of every length up to 100 bytes, each from every start
+  // offset of a buffer up to 7 (block boundaries fall anywhere).
+  uint32_t state = 12345;
+  auto next_byte = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<char>(state >> 24);
+  };
+  std::string buffer;
+  for (int i = 0; i < 108; ++i) buffer.push_back(next_byte());
+  for (int round = 0; round < 20; ++round) {
+    for (char& c : buffer) c = next_byte();
+    const uint32_t seed = state;
+    for (uint32_t offset = 0; offset < 8; ++offset) {
+      for (uint32_t len = 0; len <= 100; ++len) {
+        const char* p = buffer.data() + offset;
+        ASSERT_EQ(Hash32StringWithSeedReferenceImplementation(p, len, seed),
+                  Hash32StringWithSeed(p, len, seed))
+            << "round " << round << " offset " << offset << " len " << len;
+      }
+    }
+  }
+}
+
 TEST(StringHashTest, ReadsOnlyTheGivenBytes) {
   // An odd-length key at the very end of a heap block: the sanitizer build
-  // faults on any read past it.
-  for (uint32_t len = 0; len < 9; ++len) {
+  // faults on any read past it (also past a whole 32-byte block).
+  for (uint32_t len = 0; len < 70; ++len) {
     std::vector<char> bytes(len, 'x');
     const char* p = len == 0 ? nullptr : bytes.data();
     Hash32StringWithSeed(p, len, 1);
