@@ -39,8 +39,9 @@ void DecoderBase::Decode(const DecodeRequest& request,
   if (response == nullptr) return;
   response->candidate_lists.clear();
   // The dictionary walks of this decode (the boost's prefix masses, then the
-  // completions of the same candidates) are made once each.
-  const WordDictionaryMemo::Scope memo;
+  // completions of the same candidates) are made once each, and the large
+  // ones once for as long as their answers stay in the cache.
+  const WordDictionaryMemo::Scope memo(&results_);
   // Segment indices are ints; segments past the int range get no list.
   const size_t count = std::min<size_t>(
       request.source_segments.size(),

@@ -13,6 +13,7 @@
 #include "i18n/input/engine/t13n/internal/decoder/decode_request.h"
 #include "i18n/input/engine/t13n/internal/decoder/decode_response.h"
 #include "i18n/input/engine/t13n/internal/decoder/decoder_interface.h"
+#include "i18n/input/engine/t13n/internal/models/word_dictionary_memo.h"
 
 namespace i18n_input {
 namespace engine {
@@ -22,8 +23,9 @@ class CustomTokenDictionaryInterface;
 class LangAlphabet;
 class WordDictionaryReader;
 
-// Holds only borrowed models and changes nothing while decoding; the caller
-// serialises calls.
+// Holds only borrowed models; while decoding it changes nothing but its cache
+// of word-dictionary answers, which changes no answer. The caller serialises
+// calls.
 class DecoderBase : public DecoderInterface {
  public:
   // `name` is the language key the decoder is made for. The models are
@@ -37,7 +39,8 @@ class DecoderBase : public DecoderInterface {
   // Empties response's lists, then for every segment that is not context
   // appends a list tagged with the segment's index and fills it with
   // DecodeOneSegment. Does nothing when `response` is null. The
-  // word-dictionary walks of the call are remembered until it returns
+  // word-dictionary walks of the call are remembered until it returns, and
+  // the answers of the largest walks from one call to the next
   // (word_dictionary_memo.h), which changes no answer.
   void Decode(const DecodeRequest& request,
               DecodeResponse* response) const override;
@@ -92,6 +95,9 @@ class DecoderBase : public DecoderInterface {
   const WordDictionaryReader* const word_dictionary_;  // borrowed; may be null
   // Borrowed; may be null.
   const CustomTokenDictionaryInterface* const custom_token_dictionary_;
+  // The answers of large word-dictionary walks, kept across decodes; only
+  // Decode touches it.
+  mutable WordDictionaryMemo::ResultCache results_;
 };
 
 }  // namespace t13n

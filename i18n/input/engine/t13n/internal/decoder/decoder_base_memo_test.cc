@@ -3,7 +3,8 @@
 // 50,000-word benchmark dictionary, every prefix of the typed sample words
 // decoded through Decode (which opens the memo) gives the candidates, scores
 // and types that DecodeOneSegment gives outside any memo, where every
-// dictionary walk searches the trie.
+// dictionary walk searches the trie; and the answers a decoder keeps across
+// decodes leave every later decode as a fresh decoder's.
 
 #include <stddef.h>
 
@@ -29,9 +30,7 @@ namespace {
 
 const std::string kModels = NORVEX_HI_MODELS_DIR;
 
-TEST(DecoderBaseMemoTest, DecodesAsWithoutTheMemo) {
-  DecoderFactory factory;
-  DataManager* data = factory.GetDataManager();
+void EnrolModels(DataManager* data) {
   data->EnrollData(kHindiDecoder, kSourceAlphabetModel,
                    kModels + "/source_alphabet.bin");
   data->EnrollData(kHindiDecoder, kTargetAlphabetModel,
@@ -41,14 +40,16 @@ TEST(DecoderBaseMemoTest, DecodesAsWithoutTheMemo) {
   data->EnrollData(kHindiDecoder, kSoundexerModel, kModels + "/soundexer.bin");
   data->EnrollData(kHindiDecoder, kWordDictionary,
                    kModels + "/bench/word_dictionary_50000.bin");
+}
+
+DecoderInterface* NewDecoder(DecoderFactory* factory) {
   DecoderOptions options;
   options.decoding_method = kDecodingMethodStatisticalMachineLearning;
-  std::unique_ptr<DecoderInterface> decoder(
-      factory.CreateDecoder(kHindiDecoder, options));
-  ASSERT_NE(nullptr, decoder);
-  const DecoderBase* base = dynamic_cast<const DecoderBase*>(decoder.get());
-  ASSERT_NE(nullptr, base);
+  return factory->CreateDecoder(kHindiDecoder, options);
+}
 
+// Every prefix of every typed sample word, in order.
+std::vector<std::string> TypingWorkload() {
   std::vector<std::string> workload;
   std::ifstream in(NORVEX_HI_SOURCE_DIR "/accuracy_words.tsv");
   std::string line;
@@ -59,6 +60,18 @@ TEST(DecoderBaseMemoTest, DecodesAsWithoutTheMemo) {
       workload.push_back(typed.substr(0, n));
     }
   }
+  return workload;
+}
+
+TEST(DecoderBaseMemoTest, DecodesAsWithoutTheMemo) {
+  DecoderFactory factory;
+  EnrolModels(factory.GetDataManager());
+  std::unique_ptr<DecoderInterface> decoder(NewDecoder(&factory));
+  ASSERT_NE(nullptr, decoder);
+  const DecoderBase* base = dynamic_cast<const DecoderBase*>(decoder.get());
+  ASSERT_NE(nullptr, base);
+
+  const std::vector<std::string> workload = TypingWorkload();
   ASSERT_GT(workload.size(), 1000u);
 
   DecodeRequest request;
@@ -86,6 +99,52 @@ TEST(DecoderBaseMemoTest, DecodesAsWithoutTheMemo) {
   }
   // The completions come from the walks the memo keeps.
   EXPECT_GT(completions, workload.size());
+}
+
+// A decoder keeps the answers of large dictionary walks from one decode to
+// the next: the typing workload decoded twice through one decoder (the
+// cache filling, then full) gives what a fresh decoder gives for each text.
+TEST(DecoderBaseMemoTest, DecodesAsAFreshDecoderAcrossDecodes) {
+  DecoderFactory factory;
+  EnrolModels(factory.GetDataManager());
+  std::unique_ptr<DecoderInterface> decoder(NewDecoder(&factory));
+  ASSERT_NE(nullptr, decoder);
+  const std::vector<std::string> workload = TypingWorkload();
+  ASSERT_GT(workload.size(), 1000u);
+
+  DecodeRequest request;
+  request.source_segments.resize(1);
+  request.source_segments[0].num_suggestions = 5;
+  request.source_segments[0].num_completions = 2;
+  std::vector<std::vector<DecodeResponse::Candidate> > fresh;
+  for (const std::string& text : workload) {
+    request.source_segments[0].current_text = text;
+    std::unique_ptr<DecoderInterface> once(NewDecoder(&factory));
+    ASSERT_NE(nullptr, once);
+    DecodeResponse response;
+    once->Decode(request, &response);
+    ASSERT_EQ(1u, response.candidate_lists.size());
+    fresh.push_back(response.candidate_lists[0].candidates);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t w = 0; w < workload.size(); ++w) {
+      request.source_segments[0].current_text = workload[w];
+      DecodeResponse response;
+      decoder->Decode(request, &response);
+      ASSERT_EQ(1u, response.candidate_lists.size());
+      const std::vector<DecodeResponse::Candidate>& got =
+          response.candidate_lists[0].candidates;
+      ASSERT_EQ(fresh[w].size(), got.size()) << workload[w];
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(fresh[w][i].text, got[i].text)
+            << "pass " << pass << " " << workload[w] << " #" << i;
+        EXPECT_EQ(fresh[w][i].score, got[i].score)
+            << "pass " << pass << " " << workload[w] << " #" << i;
+        EXPECT_EQ(fresh[w][i].type, got[i].type)
+            << "pass " << pass << " " << workload[w] << " #" << i;
+      }
+    }
+  }
 }
 
 }  // namespace

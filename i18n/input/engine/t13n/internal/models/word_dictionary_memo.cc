@@ -15,8 +15,73 @@ thread_local WordDictionaryMemo* current_memo = nullptr;
 
 const size_t WordDictionaryMemo::kMaxRecordedKeys;
 
-WordDictionaryMemo::Scope::Scope() : previous_(current_memo) {
+const size_t WordDictionaryMemo::ResultCache::kMaxEntries;
+const size_t WordDictionaryMemo::ResultCache::kMinKeys;
+const size_t WordDictionaryMemo::ResultCache::kMaxBest;
+
+const WordDictionaryMemo::ResultCache::Entry*
+WordDictionaryMemo::ResultCache::Lookup(uint64_t load, const std::string& key,
+                                        int n) const {
+  for (const Entry& e : entries_) {
+    if (e.load == load && e.n == n && e.key == key) return &e;
+  }
+  return nullptr;
+}
+
+WordDictionaryMemo::ResultCache::Entry* WordDictionaryMemo::ResultCache::Slot() {
+  if (entries_.size() < kMaxEntries) {
+    entries_.emplace_back();
+    return &entries_.back();
+  }
+  Entry* e = &entries_[oldest_];
+  oldest_ = (oldest_ + 1) % kMaxEntries;
+  return e;
+}
+
+const int32_t* WordDictionaryMemo::ResultCache::FindMass(
+    uint64_t load, const std::string& key) const {
+  const Entry* e = Lookup(load, key, 0);
+  return e == nullptr ? nullptr : &e->mass;
+}
+
+const WordDictionaryMemo::ResultCache::Best*
+WordDictionaryMemo::ResultCache::FindBest(uint64_t load,
+                                          const std::string& key,
+                                          int n) const {
+  if (n <= 0) return nullptr;
+  const Entry* e = Lookup(load, key, n);
+  return e == nullptr ? nullptr : &e->best;
+}
+
+void WordDictionaryMemo::ResultCache::AddMass(uint64_t load,
+                                              const std::string& key,
+                                              int32_t mass) {
+  Entry* e = Slot();
+  e->load = load;
+  e->key = key;
+  e->n = 0;
+  e->mass = mass;
+  e->best.clear();
+}
+
+void WordDictionaryMemo::ResultCache::AddBest(uint64_t load,
+                                              const std::string& key, int n,
+                                              const Best& best) {
+  if (n <= 0 || best.size() > kMaxBest) return;
+  Entry* e = Slot();
+  e->load = load;
+  e->key = key;
+  e->n = n;
+  e->mass = 0;
+  e->best = best;
+}
+
+WordDictionaryMemo::Scope::Scope() : Scope(nullptr) {}
+
+WordDictionaryMemo::Scope::Scope(ResultCache* results)
+    : previous_(current_memo) {
   current_memo = new WordDictionaryMemo;
+  current_memo->results_ = results;
 }
 
 WordDictionaryMemo::Scope::~Scope() {

@@ -32,6 +32,14 @@
 // keys it records no more walks (they are then made as without a memo), so
 // it never holds more than that plus one walk's keys (at most 20,000, some
 // 20 bytes each with their bytes).
+//
+// A scope may also be given a ResultCache, which outlives it: what the
+// large walks (over more than ResultCache::kMinKeys keys) answered, a prefix
+// mass (GetScore on a miss) or a list of best completions (GetWordsScores),
+// kept from one decode to the next by their owner (a decoder; the caller
+// serialises its decodes). A later question of the same kind about the same
+// prefix (and count) in the same load of the same dictionary gets the answer
+// the walk gave, without walking.
 
 #ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_MEMO_H_
 #define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_MEMO_H_
@@ -69,10 +77,59 @@ class WordDictionaryMemo {
     std::vector<std::pair<uint32_t, uint32_t> > next_byte_ranges;
   };
 
-  // Opens a fresh memo for the calling thread until destroyed.
+  // The answers of the large walks of word dictionaries, at most
+  // kMaxEntries of them; once full, each new one replaces the oldest. A
+  // dictionary load is told apart by WordDictionaryReader's load id, which
+  // no other load of any reader shares, so answers about a dictionary
+  // reloaded or deleted since are never found again. Not for concurrent
+  // use.
+  class ResultCache {
+   public:
+    typedef std::vector<std::pair<int, std::string> > Best;
+
+    static const size_t kMaxEntries = 64;
+    // Walks of at most this many keys are cheap enough to make again.
+    static const size_t kMinKeys = 1000;
+    // Longer lists of completions are not kept, so that the cache stays
+    // small.
+    static const size_t kMaxBest = 32;
+
+    ResultCache() = default;
+    ResultCache(const ResultCache&) = delete;
+    ResultCache& operator=(const ResultCache&) = delete;
+
+    // The mass kept for the coded `key` in dictionary load `load`, or null.
+    const int32_t* FindMass(uint64_t load, const std::string& key) const;
+    // The best `n` completions kept for it, or null.
+    const Best* FindBest(uint64_t load, const std::string& key, int n) const;
+    // Keep an answer (the caller has found none kept); a list only for
+    // n > 0 and of at most kMaxBest pairs.
+    void AddMass(uint64_t load, const std::string& key, int32_t mass);
+    void AddBest(uint64_t load, const std::string& key, int n,
+                 const Best& best);
+
+   private:
+    struct Entry {
+      uint64_t load;
+      std::string key;
+      int n;  // 0 for a mass
+      int32_t mass;
+      Best best;
+    };
+    const Entry* Lookup(uint64_t load, const std::string& key, int n) const;
+    Entry* Slot();
+
+    std::vector<Entry> entries_;
+    size_t oldest_ = 0;  // the entry replaced next once full
+  };
+
+  // Opens a fresh memo for the calling thread until destroyed; with
+  // `results` (borrowed, may be null) the answers of large walks are also
+  // looked up in and added to that cache.
   class Scope {
    public:
     Scope();
+    explicit Scope(ResultCache* results);
     ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -90,6 +147,9 @@ class WordDictionaryMemo {
 
   // The memo of the innermost open scope of the calling thread, or null.
   static WordDictionaryMemo* Current();
+
+  // The result cache given to this memo's scope, or null.
+  ResultCache* results() const { return results_; }
 
   // The walk of `dictionary` over the keys that begin with the coded `key`,
   // at most `limit` of them, when one was recorded; otherwise null.
@@ -113,6 +173,7 @@ class WordDictionaryMemo {
  private:
   typedef std::tuple<const void*, int, std::string> WalkId;
   std::map<WalkId, std::unique_ptr<Walk> > walks_;
+  ResultCache* results_ = nullptr;  // borrowed; may be null
 };
 
 }  // namespace t13n

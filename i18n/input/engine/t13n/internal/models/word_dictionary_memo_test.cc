@@ -228,6 +228,144 @@ TEST(WordDictionaryMemoScopeTest, ScopesNestAndClose) {
   EXPECT_EQ(nullptr, WordDictionaryMemo::Current());
 }
 
+// The coded form of `text` in the dictionary image `bytes`.
+std::string Coded(const std::string& bytes, const std::string& text) {
+  VarintEncodingCompressor table;
+  std::string key;
+  if (table.Load(reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned int>(bytes.size())) == 0 ||
+      !table.Compress(text, &key)) {
+    key.clear();
+  }
+  return key;
+}
+
+bool Load(const std::string& bytes, WordDictionaryReader* reader) {
+  return reader->LoadFromArray(
+      reinterpret_cast<const unsigned char*>(bytes.data()),
+      static_cast<unsigned int>(bytes.size()));
+}
+
+// One result cache over the questions of many scopes, two dictionaries and
+// a reader reloaded with the other one: every answer is the trie walk's of
+// the dictionary loaded at the time.
+TEST(WordDictionaryResultCacheTest, AnswersAreThoseOfTheLoadedDictionary) {
+  const std::string large = testing_support::ReadFileBytes(kDictionary);
+  const std::string small = testing_support::ReadFileBytes(
+      NORVEX_BENCH_WORDS_DIR "/word_dictionary_10000.bin");
+  ASSERT_FALSE(large.empty());
+  ASSERT_FALSE(small.empty());
+  WordDictionaryReader a;
+  WordDictionaryReader b;
+  ASSERT_TRUE(Load(large, &a));
+  ASSERT_TRUE(Load(small, &b));
+  // The first characters (large walks, most of them kept) and some longer
+  // prefixes.
+  const std::vector<std::vector<std::string> > workload = Workload();
+  std::vector<std::string> texts = workload[0];
+  for (size_t i = 1; i < workload.size(); i += 7) {
+    texts.insert(texts.end(), workload[i].begin(), workload[i].end());
+  }
+  std::vector<Answers> plain_a;
+  std::vector<Answers> plain_b;
+  for (const std::string& text : texts) {
+    plain_a.push_back(Ask(a, text));
+    plain_b.push_back(Ask(b, text));
+  }
+
+  WordDictionaryMemo::ResultCache cache;
+  WordDictionaryReader reloaded;
+  const struct {
+    const WordDictionaryReader* reader;
+    const std::string* bytes;  // to load into `reloaded` first, or null
+    const std::vector<Answers>* plain;
+  } passes[] = {
+      {&a, nullptr, &plain_a},       {&b, nullptr, &plain_b},
+      {&a, nullptr, &plain_a},       {&reloaded, &large, &plain_a},
+      {&reloaded, &small, &plain_b}, {&reloaded, &large, &plain_a},
+  };
+  for (size_t p = 0; p < sizeof(passes) / sizeof(passes[0]); ++p) {
+    if (passes[p].bytes != nullptr) {
+      ASSERT_TRUE(Load(*passes[p].bytes, &reloaded));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+      WordDictionaryMemo::Scope scope(&cache);
+      EXPECT_TRUE(Ask(*passes[p].reader, texts[i]) == (*passes[p].plain)[i])
+          << "pass " << p << " text \"" << texts[i] << "\"";
+    }
+  }
+}
+
+// The reader answers from the cache of its scope, for its own load only;
+// once full, the cache lets its oldest entry go.
+TEST(WordDictionaryResultCacheTest, KeptAnswersAreGivenForTheirLoad) {
+  const std::string bytes = testing_support::ReadFileBytes(kDictionary);
+  WordDictionaryReader reader;
+  ASSERT_TRUE(Load(bytes, &reader));
+  // A first character that is no word but begins some.
+  std::string text;
+  int plain = 0;
+  const std::vector<std::vector<std::string> > workload = Workload();
+  for (const std::string& t : workload[0]) {
+    if (!t.empty() && !reader.GetScore(t, &plain) && plain > 0) {
+      text = t;
+      break;
+    }
+  }
+  const std::string key = Coded(bytes, text);
+  ASSERT_FALSE(key.empty());
+  std::vector<std::pair<int, std::string> > plain_best;
+  reader.GetWordsScores(text, 2, &plain_best);
+
+  WordDictionaryMemo::ResultCache cache;
+  const WordDictionaryMemo::ResultCache::Best fake_best = {{7, key + "\x01"}};
+  cache.AddMass(reader.load_id(), key, plain + 1);
+  cache.AddBest(reader.load_id(), key, 2, fake_best);
+  int v = 0;
+  std::vector<std::pair<int, std::string> > best;
+  {
+    WordDictionaryMemo::Scope scope(&cache);
+    EXPECT_FALSE(reader.GetScore(text, &v));
+    EXPECT_EQ(plain + 1, v);
+    reader.GetWordsScores(text, 2, &best);
+    EXPECT_EQ(fake_best, best);
+    reader.GetWordsScores(text, 3, &best);  // another count: walked
+    EXPECT_NE(fake_best, best);
+  }
+  {
+    WordDictionaryMemo::Scope scope;  // no cache
+    reader.GetScore(text, &v);
+    EXPECT_EQ(plain, v);
+  }
+  ASSERT_TRUE(Load(bytes, &reader));  // a new load of the same bytes
+  {
+    WordDictionaryMemo::Scope scope(&cache);
+    reader.GetScore(text, &v);
+    EXPECT_EQ(plain, v);
+    reader.GetWordsScores(text, 2, &best);
+    EXPECT_EQ(plain_best, best);
+  }
+
+
+  WordDictionaryMemo::ResultCache full;
+  for (size_t i = 0; i < WordDictionaryMemo::ResultCache::kMaxEntries; ++i) {
+    full.AddMass(1, std::to_string(i), static_cast<int32_t>(i));
+  }
+  ASSERT_NE(nullptr, full.FindMass(1, "0"));
+  full.AddMass(1, "last", -1);
+  EXPECT_EQ(nullptr, full.FindMass(1, "0"));
+  ASSERT_NE(nullptr, full.FindMass(1, "1"));
+  EXPECT_EQ(1, *full.FindMass(1, "1"));
+  ASSERT_NE(nullptr, full.FindMass(1, "last"));
+  EXPECT_EQ(-1, *full.FindMass(1, "last"));
+  EXPECT_EQ(nullptr, full.FindBest(1, "last", 1));  // a mass is no list
+  const WordDictionaryMemo::ResultCache::Best longer(
+      WordDictionaryMemo::ResultCache::kMaxBest + 1);
+  full.AddBest(1, "longer", 100, longer);  // too long to keep
+  EXPECT_EQ(nullptr, full.FindBest(1, "longer", 100));
+  EXPECT_NE(nullptr, full.FindMass(1, "1"));
+}
+
 }  // namespace
 }  // namespace t13n
 }  // namespace engine

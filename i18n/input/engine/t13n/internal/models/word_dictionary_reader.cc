@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -29,6 +30,11 @@ namespace {
 const int kMaxScore = std::numeric_limits<int32_t>::max();
 // Byte length of the trie-length field.
 const unsigned int kTrieLengthSize = 4;
+
+// The last load id given out; 0 is that of a reader never loaded.
+std::atomic<uint64_t> last_load_id(0);
+
+uint64_t NewLoadId() { return last_load_id.fetch_add(1) + 1; }
 
 uint32_t ReadLittleEndian32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -72,6 +78,12 @@ bool SameWord(const WordDictionaryReader::PrefixSuggestionEntry& a,
   return a.word == b.word;
 }
 
+// The result cache of the calling thread's open memo scope, or null.
+WordDictionaryMemo::ResultCache* CurrentResults() {
+  WordDictionaryMemo* const memo = WordDictionaryMemo::Current();
+  return memo != nullptr ? memo->results() : nullptr;
+}
+
 }  // namespace
 
 const int WordDictionaryReader::kMaxCompletionKeys;
@@ -81,6 +93,7 @@ WordDictionaryReader::WordDictionaryReader()
 
 WordDictionaryReader::WordDictionaryReader(const Options& options)
     : length_penalty_(options.length_penalty),
+      load_id_(0),
       mmap_(nullptr),
       trie_(new marisa::Trie),
       trie_mapped_(false) {}
@@ -117,6 +130,7 @@ bool WordDictionaryReader::LoadFromArray(const unsigned char* data,
 bool WordDictionaryReader::InternalLoadFromArray(const unsigned char* data,
                                                  unsigned int size) {
   // Whatever was read before goes; a failed load leaves no words.
+  load_id_ = NewLoadId();
   trie_->clear();
   trie_mapped_ = false;
   std::vector<uint64_t>().swap(trie_copy_);
@@ -266,20 +280,36 @@ bool WordDictionaryReader::GetScore(const std::string& word,
   } catch (const marisa::Exception&) {
     return false;  // answered as a miss
   }
+  // The mass of a large walk made in an earlier decode, kept as it was
+  // summed.
+  WordDictionaryMemo::ResultCache* const results = CurrentResults();
+  if (results != nullptr) {
+    if (const int32_t* kept = results->FindMass(load_id_, key)) {
+      *score = *kept;
+      return false;
+    }
+  }
   // A sum of up to 20,000 int scores: kept wide and saturated, so that many
   // large scores never wrap to a negative mass.
   int64_t sum = 0;
+  size_t visited = 0;
   const size_t key_length = key.size();
   // The boost asks first; the completion step then asks about the same
   // candidates, so its walk is recorded.
   if (!WalkCompletions(key, kMaxCompletionKeys, kMemoRecord,
-                       [&sum, key_length](const char*, size_t length,
-                                          int32_t s) {
+                       [&sum, &visited, key_length](const char*, size_t length,
+                                                    int32_t s) {
                          sum += ShiftScore(s, length - key_length);
+                         ++visited;
                        })) {
-    sum = 0;  // answered as a miss
+    *score = 0;  // answered as a miss
+    return false;
   }
   *score = SaturateToInt32(sum);
+  if (results != nullptr &&
+      visited > WordDictionaryMemo::ResultCache::kMinKeys) {
+    results->AddMass(load_id_, key, *score);
+  }
   return false;
 }
 
@@ -291,6 +321,17 @@ void WordDictionaryReader::GetWordsScores(
   std::string key;
   if (!compressor_.Compress(prefix, &key)) return;
 
+  // The list of a large walk made in an earlier decode, in the order the
+  // walk left it.
+  WordDictionaryMemo::ResultCache* const results = CurrentResults();
+  if (results != nullptr) {
+    if (const WordDictionaryMemo::ResultCache::Best* kept =
+            results->FindBest(load_id_, key, n)) {
+      *out = *kept;
+      return;
+    }
+  }
+
   typedef std::pair<int, std::string> Pair;
   util::nvx::TopN<Pair, std::greater<Pair> > top(static_cast<size_t>(n));
   // One pair is reused for every offer: TopN copies it only when it keeps it.
@@ -300,9 +341,11 @@ void WordDictionaryReader::GetWordsScores(
   const bool penalty = length_penalty_;
   const size_t limit = static_cast<size_t>(n);
   size_t offered = 0;
+  size_t visited = 0;
   const bool walked = WalkCompletions(
       key, kMaxCompletionKeys, kMemoFromShorter,
       [&](const char* ptr, size_t length, int32_t s) {
+        ++visited;
         if (length == key_length) return;  // the prefix itself
         if (penalty) {
           const int64_t d = static_cast<int64_t>(length) - penalty_base;
@@ -323,6 +366,10 @@ void WordDictionaryReader::GetWordsScores(
   if (!walked) return;  // answered as a miss
   std::unique_ptr<std::vector<Pair> > kept(top.ExtractUnsorted());
   out->swap(*kept);
+  if (results != nullptr &&
+      visited > WordDictionaryMemo::ResultCache::kMinKeys) {
+    results->AddBest(load_id_, key, n, *out);
+  }
 }
 
 void WordDictionaryReader::PrefixSearch(

@@ -20,7 +20,9 @@
 // word loads need; otherwise it is copied once into an aligned buffer.
 //
 // Loaded once, then only read: a loaded reader may be queried from several
-// threads at once.
+// threads at once. Under a WordDictionaryMemo scope with a result cache,
+// GetScore and GetWordsScores may answer from that cache
+// (word_dictionary_memo.h), which the scope's owner keeps to itself.
 
 #ifndef I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_READER_H_
 #define I18N_INPUT_ENGINE_T13N_INTERNAL_MODELS_WORD_DICTIONARY_READER_H_
@@ -86,6 +88,10 @@ class WordDictionaryReader {
   // The number of words in the trie.
   int num_entries() const;
 
+  // Tells this load apart from every other load of any reader in the
+  // process: every load that reads words takes a new id.
+  uint64_t load_id() const { return load_id_; }
+
   // The stored score of `word` and true when it is a dictionary word.
   // Otherwise false, and *score is the sum, over at most kMaxCompletionKeys
   // words that begin with `word`, of their scores shifted right by the
@@ -124,6 +130,7 @@ class WordDictionaryReader {
                        Visitor visit) const;
 
   const bool length_penalty_;
+  uint64_t load_id_;          // see load_id()
   const MMap* mmap_;        // owned; null before loading
   marisa::Trie* trie_;      // owned, never null; mapped over the trie image
   bool trie_mapped_;        // false while trie_ maps nothing
