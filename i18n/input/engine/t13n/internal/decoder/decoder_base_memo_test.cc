@@ -63,6 +63,16 @@ std::vector<std::string> TypingWorkload() {
   return workload;
 }
 
+// One segment asking for 5 candidates, of which 2 may be completions; the
+// text is set per decode.
+DecodeRequest OneSegmentRequest() {
+  DecodeRequest request;
+  request.source_segments.resize(1);
+  request.source_segments[0].num_suggestions = 5;
+  request.source_segments[0].num_completions = 2;
+  return request;
+}
+
 TEST(DecoderBaseMemoTest, DecodesAsWithoutTheMemo) {
   DecoderFactory factory;
   EnrolModels(factory.GetDataManager());
@@ -74,10 +84,7 @@ TEST(DecoderBaseMemoTest, DecodesAsWithoutTheMemo) {
   const std::vector<std::string> workload = TypingWorkload();
   ASSERT_GT(workload.size(), 1000u);
 
-  DecodeRequest request;
-  request.source_segments.resize(1);
-  request.source_segments[0].num_suggestions = 5;
-  request.source_segments[0].num_completions = 2;
+  DecodeRequest request = OneSegmentRequest();
   size_t completions = 0;
   for (const std::string& text : workload) {
     request.source_segments[0].current_text = text;
@@ -112,10 +119,7 @@ TEST(DecoderBaseMemoTest, DecodesAsAFreshDecoderAcrossDecodes) {
   const std::vector<std::string> workload = TypingWorkload();
   ASSERT_GT(workload.size(), 1000u);
 
-  DecodeRequest request;
-  request.source_segments.resize(1);
-  request.source_segments[0].num_suggestions = 5;
-  request.source_segments[0].num_completions = 2;
+  DecodeRequest request = OneSegmentRequest();
   std::vector<std::vector<DecodeResponse::Candidate> > fresh;
   for (const std::string& text : workload) {
     request.source_segments[0].current_text = text;
