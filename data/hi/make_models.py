@@ -338,6 +338,9 @@ def write_target_alphabet(path):
         for target, weight in targets:
             if weight >= 1.0 and len(target) == 1:
                 static_of.setdefault(target, spelling)
+    # The only spelling of ha weighs below 1 (an h after a consonant mostly
+    # marks aspiration), yet a letter-by-letter reading must keep every h.
+    static_of.setdefault("ह", "h")
     vstatic = {"अ": "a", "आ": "aa", "इ": "i", "ई": "ee", "उ": "u", "ऊ": "oo",
                "ऋ": "ri", "ए": "e", "ऐ": "ai", "ऑ": "aw", "ओ": "o", "औ": "au"}
     for vowel, sign, desc in VOWELS:
