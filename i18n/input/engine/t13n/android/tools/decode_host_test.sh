@@ -49,10 +49,11 @@ expect_one_error_line() {  # <what> <text the line must hold>...
 
 : >"$work/in"
 
-# A normal run: the everyday words and a number come out right, in the
-# documented format, with nothing on standard error.
-words=(namaste pani kitab doodh accha ghar khana dost 2026)
-expected=(नमस्ते पानी किताब दूध अच्छा घर खाना दोस्त २०२६)
+# A normal run: the everyday words, a number and a capitalised word with
+# punctuation (read letter by letter, every letter kept) come out right, in
+# the documented format, with nothing on standard error.
+words=(namaste pani kitab doodh accha ghar khana dost 2026 'Haath!')
+expected=(नमस्ते पानी किताब दूध अच्छा घर खाना दोस्त २०२६ हाथ)
 if decode 0 "${words[@]}"; then
   for i in "${!words[@]}"; do
     got=$(first_candidate $((i + 1)))
