@@ -275,7 +275,7 @@ bool CheckTail(const Level& level, std::vector<uint32_t>* lengths) {
   const bool binary = level.end_flags.size != 0;
   if (tail.size == 0 || tail.size > 0xFFFFFFFFu) return false;
   if (binary) {
-    if (level.end_flags.size != tail.size ||
+    if (!CheckBits(level.end_flags) || level.end_flags.size != tail.size ||
         !level.end_flags.Bit(tail.size - 1)) {
       return false;
     }

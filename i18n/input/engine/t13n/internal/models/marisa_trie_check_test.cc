@@ -111,6 +111,30 @@ TEST(MarisaTrieCheckTest, RejectsBrokenFraming) {
   EXPECT_FALSE(CheckMarisaTrieImage(nullptr, 0));
 }
 
+// A binary tail's end flags are read bit by bit only after their units are
+// known to cover them: an image whose end-flag units were cut out is refused
+// without reading past it (the image ends at a guard page, and the last
+// flag of a 100,000-byte tail would lie 12.5 KB beyond the cut units).
+TEST(MarisaTrieCheckTest, EndFlagsWithoutUnitsAreRefusedInBounds) {
+  const std::string key = std::string(100000, 'x') + "y";
+  const std::string image =
+      BuildTrieImage({key}, MARISA_BINARY_TAIL | MARISA_MIN_NUM_TRIES);
+  ASSERT_TRUE(CheckMarisaTrieImage(image.data(), image.size()));
+  // The tail: its byte count, then the bytes padded to 8; then the end
+  // flags' unit vector: its byte count and its units.
+  std::string tail_count(8, '\0');
+  for (int i = 0; i < 8; ++i) tail_count[i] = static_cast<char>(key.size() >> (8 * i));
+  const size_t tail = image.find(tail_count + key);
+  ASSERT_NE(std::string::npos, tail);
+  const size_t units = tail + 8 + (key.size() + 7) / 8 * 8;
+  const uint64_t unit_bytes = (key.size() + 63) / 64 * 8;
+  ASSERT_EQ(static_cast<char>(unit_bytes & 0xFF), image[units]);
+  std::string cut = image.substr(0, units) + std::string(8, '\0') +
+                    image.substr(units + 8 + unit_bytes);
+  GuardedMMap region(cut);
+  EXPECT_FALSE(CheckMarisaTrieImage(region.GetBasePointer(), region.GetSize()));
+}
+
 // Runs every search a word dictionary makes over the trie mapped at the
 // start of `region` (8-byte aligned, ending at a guard page). A fault ends
 // the test; a search that yields more keys than the trie holds, or a key
