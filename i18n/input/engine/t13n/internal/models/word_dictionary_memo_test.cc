@@ -294,6 +294,13 @@ TEST(WordDictionaryResultCacheTest, AnswersAreThoseOfTheLoadedDictionary) {
           << "pass " << p << " text \"" << texts[i] << "\"";
     }
   }
+  // A reset empties the reader: nothing kept for its old contents answers.
+  reloaded.Reset();
+  for (const std::string& text : texts) {
+    const Answers none = Ask(reloaded, text);
+    WordDictionaryMemo::Scope scope(&cache);
+    EXPECT_TRUE(Ask(reloaded, text) == none) << "after reset: \"" << text << "\"";
+  }
 }
 
 // The reader answers from the cache of its scope, for its own load only;

@@ -104,6 +104,8 @@ WordDictionaryReader::~WordDictionaryReader() {
 }
 
 void WordDictionaryReader::Reset() {
+  // Answers kept for the old contents must not match the emptied reader.
+  load_id_ = NewLoadId();
   delete mmap_;
   mmap_ = nullptr;
   trie_->clear();
